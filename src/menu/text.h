@@ -1,0 +1,20 @@
+// On-screen text: one line of menu text per call, and the status line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Rgba {
+  float r, g, b, a;  // each 0 to 255
+};
+
+constexpr Rgba kWhite{255.0f, 255.0f, 255.0f, 255.0f};
+constexpr Rgba kHighlight{246.0f, 156.0f, 8.0f, 255.0f};
+
+// Draws text now at pixel (x, y) of the current resolution.
+void drawMenuText(std::string text, std::int32_t x, std::int32_t y, float scale, std::int32_t font,
+                  Rgba colour);
+// Puts text on the status line for the next 2500 ms.
+void showStatus(const std::string& text);
+// Draws the status line while it is live; called every frame by every loop.
+void drawStatusLine();
