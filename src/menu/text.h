@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 struct Rgba {
   float r, g, b, a;  // each 0 to 255
@@ -11,10 +10,11 @@ struct Rgba {
 constexpr Rgba kWhite{255.0f, 255.0f, 255.0f, 255.0f};
 constexpr Rgba kHighlight{246.0f, 156.0f, 8.0f, 255.0f};
 
-// Draws text now at pixel (x, y) of the current resolution.
-void drawMenuText(std::string text, std::int32_t x, std::int32_t y, float scale, std::int32_t font,
+// Draws text now at pixel (x, y) of the current resolution. Takes a C string
+// so that drawing a frame's rows never allocates.
+void drawMenuText(const char* text, std::int32_t x, std::int32_t y, float scale, std::int32_t font,
                   Rgba colour);
 // Puts text on the status line for the next 2500 ms.
-void showStatus(const std::string& text);
+void showStatus(const char* text);
 // Draws the status line while it is live; called every frame by every loop.
 void drawStatusLine();

@@ -56,6 +56,19 @@ bool keyboardHandlerRegistered() { return registeredHandler != nullptr; }
 KeyboardHandlerFn keyboardHandler() { return registeredHandler; }
 bool scriptSuspendedInWait() { return scriptStarted && waitMs > 0 && !waitOver(); }
 
+namespace {
+void (*scriptBody)() = nullptr;
+void testScript() {
+  scriptBody();
+  for (;;) host::scriptWait(0);
+}
+}  // namespace
+
+void runAsScript(void (*body)()) {
+  scriptBody = body;
+  host::scriptRegister(nullptr, testScript);
+}
+
 void runFrames(int count) {
   for (int k = 0; k < count; ++k) {
     advanceClockTo(now() + frameStep);

@@ -21,6 +21,9 @@ void unloadPlugin();
 bool pluginLoaded();
 bool scriptRegistered();
 bool keyboardHandlerRegistered();
+// For unit tests of code that must run on the script (it yields): runs body
+// as the script from the next frame on, then yields every frame.
+void runAsScript(void (*body)());
 
 // ---- Frames. Each frame delivers the keyboard messages due by its end, then
 // advances the clock by one step and runs the script if its wait is over.

@@ -1,0 +1,4 @@
+#include "movement/teleport.h"
+
+// Placeholder until the teleport lands.
+void teleportPlayer(NativeVector3, bool, float) {}
