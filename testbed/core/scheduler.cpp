@@ -69,6 +69,10 @@ void runAsScript(void (*body)()) {
   host::scriptRegister(nullptr, testScript);
 }
 
+void endScript() {
+  if (registeredScript == testScript) host::scriptUnregister(testScript);
+}
+
 void runFrames(int count) {
   for (int k = 0; k < count; ++k) {
     advanceClockTo(now() + frameStep);

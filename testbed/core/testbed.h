@@ -24,6 +24,7 @@ bool keyboardHandlerRegistered();
 // For unit tests of code that must run on the script (it yields): runs body
 // as the script from the next frame on, then yields every frame.
 void runAsScript(void (*body)());
+void endScript();                           // tears down a script that runAsScript started
 
 // ---- Frames. Each frame delivers the keyboard messages due by its end, then
 // advances the clock by one step and runs the script if its wait is over.

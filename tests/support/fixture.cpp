@@ -17,6 +17,7 @@ void PluginTest::SetUp() {
 }
 
 void PluginTest::TearDown() {
+  tb::endScript();
   tb::unloadPlugin();
   EXPECT_TRUE(tb::errors().empty()) << "the testbed reported " << tb::errors().size()
                                     << " problem(s), the first: " << tb::errors().front();
