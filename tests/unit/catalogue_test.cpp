@@ -1,6 +1,8 @@
 // The built-in catalogue: its twelve categories in menu order, the surveyed
 // rows exactly as surveyed and marked so, every estimate within the facts the
 // surveyed rows set, and each category's state at load.
+#include "catalogue/catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,13 +11,21 @@
 #include <tuple>
 #include <vector>
 
-#include "catalogue/catalogue.h"
-
 namespace {
 
 enum : std::size_t {
-  kTracts, kVehicles, kSigns, kPackages, kLetters, kMosaics,
-  kWaste, kPeyotes, kSpaceship, kJumps, kSubmarine, kBridges,
+  kTracts,
+  kVehicles,
+  kSigns,
+  kPackages,
+  kLetters,
+  kMosaics,
+  kWaste,
+  kPeyotes,
+  kSpaceship,
+  kJumps,
+  kSubmarine,
+  kBridges,
 };
 
 struct Shape {
@@ -110,7 +120,8 @@ TEST(Catalogue, NamesAreStemAndNumberAndUnique) {
   forEachRecord([&](std::size_t c, std::int32_t i, const ItemRecord& record) {
     ASSERT_NE(record.name, nullptr) << label(c, i);
     if (kShapes[c].singular != nullptr) {
-      EXPECT_EQ(std::string(record.name), std::string(kShapes[c].singular) + " " + std::to_string(i + 1));
+      EXPECT_EQ(std::string(record.name),
+                std::string(kShapes[c].singular) + " " + std::to_string(i + 1));
     }
     EXPECT_TRUE(names.insert(record.name).second) << "duplicate name " << record.name;
   });
@@ -150,7 +161,8 @@ TEST(Catalogue, StateAtLoad) {
     EXPECT_EQ(category.blipColour, 0);
     EXPECT_FALSE(category.blipsShown);
     ASSERT_NE(category.blipHandles, nullptr);
-    for (std::int32_t i = 0; i < category.count; ++i) EXPECT_EQ(category.blipHandles[i], 0) << "slot " << i;
+    for (std::int32_t i = 0; i < category.count; ++i)
+      EXPECT_EQ(category.blipHandles[i], 0) << "slot " << i;
   }
 }
 
