@@ -1,7 +1,9 @@
 #include "movement/log_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -27,11 +29,9 @@ char* writeValue(char* out, char* end, float value) {
   return last + pad;
 }
 
-char* writeText(char* out, char* end, const char* text) {
-  const std::size_t length = std::strlen(text);
-  if (static_cast<std::size_t>(end - out) < length) return out;
-  std::memcpy(out, text, length);
-  return out + length;
+char* writeText(char* out, char* end, std::string_view text) {
+  if (static_cast<std::size_t>(end - out) < text.size()) return out;
+  return std::copy(text.begin(), text.end(), out);
 }
 
 }  // namespace
