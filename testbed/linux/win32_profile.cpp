@@ -8,6 +8,7 @@
 // (every path here is taken as it stands, relative to the current directory).
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -127,19 +128,30 @@ std::string hostPath(const char* path) {
   return result;
 }
 
-// False when there is no regular file to read (missing, a directory, unreadable).
-bool readFile(const char* path, std::string& bytes) {
+enum class FileState { Read, NotFound, Unreadable };
+
+// A file that is simply not there reads as an empty one. One that can't be
+// read at all (a folder, a path through a missing folder) gives the default
+// as it was passed, quotes and all, as the Windows functions do.
+FileState readFile(const char* path, std::string& bytes) {
   const std::string name = hostPath(path);
   struct stat info {};
-  if (stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (stat(name.c_str(), &info) != 0) {
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+    const bool inFolder =
+        errno == ENOENT && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return inFolder ? FileState::NotFound : FileState::Unreadable;
+  }
+  if (!S_ISREG(info.st_mode)) return FileState::Unreadable;
   std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) return false;
+  if (file == nullptr) return FileState::Unreadable;
   char chunk[4096];
   std::size_t got = 0;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  return !failed;
+  return failed ? FileState::Unreadable : FileState::Read;
 }
 
 // Lines end at CR or LF. Lines before the first header belong to a section
@@ -260,13 +272,17 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     return 0;
   }
   std::string bytes;
-  std::vector<Section> sections;
-  const std::string* value = nullptr;
-  if (path != nullptr && readFile(path, bytes)) {
-    sections = parse(ansiText(bytes));
-    value = findValue(sections, section, key);
+  const FileState state = path != nullptr ? readFile(path, bytes) : FileState::Unreadable;
+  const std::string fallback = trimmedDefault(defaultValue);
+  if (state == FileState::Unreadable) {
+    const std::size_t copied = fallback.size() < size - 1 ? fallback.size() : size - 1;
+    std::memcpy(buffer, fallback.data(), copied);
+    buffer[copied] = '\0';
+    return static_cast<DWORD>(copied);
   }
-  return copyValue(value != nullptr ? *value : trimmedDefault(defaultValue), buffer, size);
+  const std::vector<Section> sections = parse(ansiText(bytes));
+  const std::string* value = findValue(sections, section, key);
+  return copyValue(value != nullptr ? *value : fallback, buffer, size);
 }
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR path) {
