@@ -6,6 +6,8 @@
 // Not covered, as the plugin never asks for them: a null section or key (the
 // name lists), writing, and a bare file name meaning the Windows directory
 // (every path here is taken as it stands, relative to the current directory).
+// Characters of a Unicode file that code page 1252 lacks become '?', where the
+// system may choose a look-alike.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -154,6 +156,13 @@ FileState readFile(const char* path, std::string& bytes) {
   return failed ? FileState::Unreadable : FileState::Read;
 }
 
+// Where a header that starts at first ends: its last ']', or npos.
+std::size_t headerEnd(const std::string& text, std::size_t first, std::size_t end) {
+  for (std::size_t k = end; k > first + 1; --k)
+    if (text[k - 1] == ']') return k - 1;
+  return std::string::npos;
+}
+
 // Lines end at CR or LF. Lines before the first header belong to a section
 // with the empty name, which always comes first. A header is a line that
 // starts with '[' and holds a ']': the name runs to the last ']'. Any other
@@ -168,17 +177,17 @@ std::vector<Section> parse(const std::string& text) {
     std::size_t first = start;
     while (first < end && isSpace(static_cast<unsigned char>(text[first]))) ++first;
     if (first < end) {
-      const std::size_t close = text[first] == '[' ? text.rfind(']', end - 1) : std::string::npos;
-      if (close != std::string::npos && close > first) {
+      const std::size_t close =
+          text[first] == '[' ? headerEnd(text, first, end) : std::string::npos;
+      std::size_t equals = first;
+      while (equals < end && text[equals] != '=') ++equals;
+      if (close != std::string::npos)
         sections.push_back({trimmed(text, first + 1, close), {}});
-      } else {
-        const std::size_t equals = text.find('=', first);
-        if (equals < end)
-          sections.back().entries.push_back(
-              {trimmed(text, first, equals), trimmed(text, equals + 1, end), true});
-        else
-          sections.back().entries.push_back({trimmed(text, first, end), {}, false});
-      }
+      else if (equals < end)
+        sections.back().entries.push_back(
+            {trimmed(text, first, equals), trimmed(text, equals + 1, end), true});
+      else
+        sections.back().entries.push_back({trimmed(text, first, end), {}, false});
     }
     start = end + 1;
   }
