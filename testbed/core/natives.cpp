@@ -11,12 +11,31 @@ namespace tb {
 namespace {
 
 std::vector<Call> calls;
+bool tracing = true;
 std::vector<std::string> problems;
 
 bool callOpen = false;
 std::uint64_t openHash = 0;
 std::vector<std::uint64_t> openArgs;
 std::uint64_t resultSlots[4];
+
+// The call being made, with the strings behind its pointer arguments as
+// they are at the moment of the call.
+Call traced(const detail::NativeInfo& info) {
+  Call call{frameNumber(), now(), info.name, openHash, openArgs, {}};
+  call.strings.resize(openArgs.size());
+  for (std::size_t k = 0; k < openArgs.size(); ++k) {
+    const auto address = static_cast<std::uintptr_t>(openArgs[k]);
+    if (info.argKinds[k] == 's') {
+      const char* text = reinterpret_cast<const char*>(address);
+      call.strings[k] = text ? text : "";
+    } else if (info.argKinds[k] == 'r') {
+      const auto* value = reinterpret_cast<const std::int32_t*>(address);
+      call.strings[k] = value ? std::to_string(*value) : "null";
+    }
+  }
+  return call;
+}
 
 const detail::NativeInfo* findNative(std::uint64_t hash) {
   for (const auto& info : detail::worldNatives())
@@ -68,6 +87,7 @@ std::string Call::describe() const {
 
 const std::vector<Call>& trace() { return calls; }
 void clearTrace() { calls.clear(); }
+void setTracing(bool on) { tracing = on; }
 
 std::vector<Call> callsNamed(const std::string& name) {
   std::vector<Call> found;
@@ -92,6 +112,7 @@ void reportError(const std::string& message) {
 namespace detail {
 
 void recordHostCall(const char* name, std::uint64_t a, std::uint64_t b, int argCount) {
+  if (!tracing) return;
   Call call{frameNumber(), now(), name, 0, {}, {}};
   if (argCount > 0) call.args.push_back(a);
   if (argCount > 1) call.args.push_back(b);
@@ -145,28 +166,20 @@ std::uint64_t* nativeCall() {
     calls.back().strings.resize(openArgs.size());
     return resultSlots;
   }
-  Call call{frameNumber(), now(), info->name, openHash, openArgs, {}};
-  call.strings.resize(openArgs.size());
   const std::size_t expected = std::strlen(info->argKinds);
   if (openArgs.size() != expected) {
     reportError(std::string(info->name) + " called with " + std::to_string(openArgs.size()) +
                 " arguments instead of " + std::to_string(expected));
-    calls.push_back(std::move(call));
+    if (tracing) calls.push_back({frameNumber(), now(), info->name, openHash, openArgs, {}});
     return resultSlots;
   }
   for (std::size_t k = 0; k < expected; ++k) {
-    if (info->argKinds[k] == 's') {
-      const char* text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(openArgs[k]));
-      call.strings[k] = text ? text : "";
-    } else if (info->argKinds[k] == 'r') {
-      const auto* value = reinterpret_cast<const std::int32_t*>(static_cast<std::uintptr_t>(openArgs[k]));
-      call.strings[k] = value ? std::to_string(*value) : "null";
-    } else if (info->argKinds[k] != 'p' && info->argKinds[k] != 'r' && (openArgs[k] >> 32) != 0) {
+    const char kind = info->argKinds[k];
+    if (kind != 'p' && kind != 'r' && kind != 's' && (openArgs[k] >> 32) != 0)
       reportError(std::string(info->name) + ": argument " + std::to_string(k) +
                   " has bits set above the low 32");
-    }
   }
-  calls.push_back(std::move(call));
+  if (tracing) calls.push_back(traced(*info));
   info->handler(detail::NativeArgs{openArgs}, resultSlots);
   return resultSlots;
 }

@@ -135,6 +135,9 @@ struct Call {
 };
 const std::vector<Call>& trace();
 void clearTrace();
+// Off: calls are checked but not recorded, so the testbed itself allocates
+// nothing while frames run (for measuring the plugin's own allocations).
+void setTracing(bool on);
 std::vector<Call> callsNamed(const std::string& name);
 std::vector<std::string> describeTrace(); // every call, described
 

@@ -25,8 +25,14 @@ struct TextStyle {
 TextStyle style;
 bool entryOpen = false;
 std::string entryText;
-std::vector<TextLine> drawing;  // this frame's lines
-std::vector<TextLine> shown;    // the last whole frame's lines
+// Two pools of lines, this frame's and the last whole frame's, swapped at the
+// end of each frame. Slots are reused and never freed, so that drawing
+// allocates nothing once the pools have grown to a screenful.
+std::vector<TextLine> drawing;
+std::size_t drawn = 0;
+std::vector<TextLine> shownPool;
+std::size_t shownCount = 0;
+std::vector<TextLine> shown;  // what screen() hands out, copied on the host's side
 
 Entity* entityByHandle(std::int32_t handle) {
   if (handle == theWorld.ped.handle) return &theWorld.ped;
@@ -107,11 +113,21 @@ void addTextString(const NativeArgs& a, std::uint64_t*) {
 }
 void drawTextEntry(const NativeArgs& a, std::uint64_t*) {
   if (!entryOpen) reportError("text drawn without a text entry");
-  TextLine line{entryText, a.f(0), a.f(1), style.scaleX, style.scale, style.font, style.r, style.g,
-                style.b, style.a, style.centre, {}, {}};
+  if (drawn == drawing.size()) drawing.emplace_back();
+  TextLine& line = drawing[drawn++];
+  line.text.assign(entryText);
+  line.x = a.f(0);
+  line.y = a.f(1);
+  line.scaleX = style.scaleX;
+  line.scale = style.scale;
+  line.font = style.font;
+  line.r = style.r;
+  line.g = style.g;
+  line.b = style.b;
+  line.a = style.a;
+  line.centre = style.centre;
   std::memcpy(line.shadow, style.shadow, sizeof line.shadow);
   std::memcpy(line.edge, style.edge, sizeof line.edge);
-  drawing.push_back(std::move(line));
   // The game forgets the style once a line is drawn.
   style = TextStyle{};
   entryOpen = false;
@@ -233,11 +249,24 @@ const std::vector<detail::NativeInfo>& detail::worldNatives() {
   return natives;
 }
 
-void detail::frameStarted() { drawing.clear(); }
+void detail::frameStarted() {
+  constexpr std::size_t kScreenful = 64;  // lines, each room for a long row
+  for (auto* pool : {&drawing, &shownPool}) {
+    while (pool->size() < kScreenful) {
+      pool->emplace_back();
+      pool->back().text.reserve(kScreenful);
+    }
+  }
+  entryText.reserve(kScreenful);
+  drawn = 0;
+}
 
 // A frame in which the script drew nothing shows nothing: the game draws
 // script text only in the frame it was asked for.
-void detail::frameEnded() { shown.swap(drawing); }
+void detail::frameEnded() {
+  shownPool.swap(drawing);
+  shownCount = drawn;
+}
 
 World& world() { return theWorld; }
 
@@ -261,11 +290,14 @@ std::vector<const PluginBlip*> shownPluginBlips() {
   return blips;
 }
 
-const std::vector<TextLine>& screen() { return shown; }
+const std::vector<TextLine>& screen() {
+  shown.assign(shownPool.begin(), shownPool.begin() + static_cast<std::ptrdiff_t>(shownCount));
+  return shown;
+}
 
 std::vector<std::string> screenTexts() {
   std::vector<std::string> texts;
-  for (const auto& line : shown) texts.push_back(line.text);
+  for (const auto& line : screen()) texts.push_back(line.text);
   return texts;
 }
 
