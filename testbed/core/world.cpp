@@ -32,7 +32,7 @@ std::vector<TextLine> drawing;
 std::size_t drawn = 0;
 std::vector<TextLine> shownPool;
 std::size_t shownCount = 0;
-std::vector<TextLine> shown;  // what screen() hands out, copied on the host's side
+std::vector<TextLine> shown;  // the last frame's lines as screen() hands them out
 
 Entity* entityByHandle(std::int32_t handle) {
   if (handle == theWorld.ped.handle) return &theWorld.ped;
@@ -263,9 +263,11 @@ void detail::frameStarted() {
 
 // A frame in which the script drew nothing shows nothing: the game draws
 // script text only in the frame it was asked for.
+// Runs on the host's side, once the script has yielded.
 void detail::frameEnded() {
   shownPool.swap(drawing);
   shownCount = drawn;
+  shown.assign(shownPool.begin(), shownPool.begin() + static_cast<std::ptrdiff_t>(shownCount));
 }
 
 World& world() { return theWorld; }
@@ -290,10 +292,7 @@ std::vector<const PluginBlip*> shownPluginBlips() {
   return blips;
 }
 
-const std::vector<TextLine>& screen() {
-  shown.assign(shownPool.begin(), shownPool.begin() + static_cast<std::ptrdiff_t>(shownCount));
-  return shown;
-}
+const std::vector<TextLine>& screen() { return shown; }
 
 std::vector<std::string> screenTexts() {
   std::vector<std::string> texts;
