@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "host/native.h"
+#include "menu/text.h"
 #include "menu/cycle.h"
 #include "menu/layout.h"
 #include "movement/teleport.h"
 
 namespace {
-
-constexpr UINT64 kGetScreenResolution = 0x888D57E407E63624;
 
 constexpr std::uint32_t kFirstDelayMs = 100;
 constexpr std::int32_t kRowsOffScreen = 11;  // screen rows taken by the title and margins
@@ -28,7 +27,7 @@ OpenList list;
 std::int32_t visibleRowsForScreen() {
   std::int32_t width = 0;
   std::int32_t height = 0;
-  invoke(kGetScreenResolution, &width, &height);
+  readScreenResolution(width, height);
   return height / kRowPitch - kRowsOffScreen;
 }
 

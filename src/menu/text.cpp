@@ -44,11 +44,17 @@ void drawText(const char* text, float fx, float fy, float scale, std::int32_t fo
 
 }  // namespace
 
+void readScreenResolution(std::int32_t& width, std::int32_t& height) {
+  invoke(kGetScreenResolution, &width, &height);
+}
+
+// The resolution is read afresh for every line, so the layout follows a
+// change of resolution at once.
 void drawMenuText(const char* text, std::int32_t x, std::int32_t y, float scale, std::int32_t font,
                   Rgba colour) {
   std::int32_t width = 0;
   std::int32_t height = 0;
-  invoke(kGetScreenResolution, &width, &height);
+  readScreenResolution(width, height);
   const float fx = static_cast<float>(x) / static_cast<float>(width);
   const float fy = static_cast<float>(y) / static_cast<float>(height);
   drawText(text, fx, fy, scale, font, colour);

@@ -10,6 +10,8 @@ struct Rgba {
 constexpr Rgba kWhite{255.0f, 255.0f, 255.0f, 255.0f};
 constexpr Rgba kHighlight{246.0f, 156.0f, 8.0f, 255.0f};
 
+// The screen's resolution in pixels, as the game reports it now.
+void readScreenResolution(std::int32_t& width, std::int32_t& height);
 // Draws text now at pixel (x, y) of the current resolution. Takes a C string
 // so that drawing a frame's rows never allocates.
 void drawMenuText(const char* text, std::int32_t x, std::int32_t y, float scale, std::int32_t font,
