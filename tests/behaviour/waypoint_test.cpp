@@ -77,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(Waypoint, BlipWalk,
                                            WalkCase{"FirstOfTwoMarkers", {1, 4, 3, 4}, 2, 1}),
                          menu::CaseName());
 
-TEST_F(Waypoint, NoMarkerMessageLasts2500msAndTheMenuStaysOpen) {
+// Started at an ordinary tick, and so close to the counter's wrap that the
+// message's 2500 ms run across it.
+class NoMarkerMessage : public Waypoint, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(NoMarkerMessage, Lasts2500msAndTheMenuStaysOpen) {
+  tb::setTime(GetParam());
   tb::setFrameStep(1);
   menu::openTeleportMenu();
   tb::keyDown(vk::numpad5);
@@ -85,9 +90,10 @@ TEST_F(Waypoint, NoMarkerMessageLasts2500msAndTheMenuStaysOpen) {
   tb::runFrames(1);  // read, and the message posted, in this frame
   const std::uint32_t postedAt = tb::now();
   ASSERT_TRUE(statusShown());
-  const auto status =
-      std::find_if(tb::screen().begin(), tb::screen().end(),
-                   [](const tb::TextLine& line) { return line.text == "No marker set."; });
+  const auto& screen = tb::screen();
+  const auto status = std::find_if(screen.begin(), screen.end(), [](const tb::TextLine& line) {
+    return line.text == "No marker set.";
+  });
   EXPECT_FLOAT_EQ(status->x, 0.4f);
   EXPECT_FLOAT_EQ(status->y, 0.85f);
   tb::runFor(2499);
@@ -97,6 +103,10 @@ TEST_F(Waypoint, NoMarkerMessageLasts2500msAndTheMenuStaysOpen) {
   EXPECT_FALSE(statusShown());
   EXPECT_EQ(menu::title(), "Teleporter Menu");
 }
+
+INSTANTIATE_TEST_SUITE_P(Waypoint, NoMarkerMessage,
+                         ::testing::Values(std::uint32_t{100000}, std::uint32_t{0xFFFFFFFFu - 1500}),
+                         [](const auto& param) { return param.index == 0 ? "Ordinary" : "AcrossTheWrap"; });
 
 TEST_F(Waypoint, LandsTwoAboveTheGroundFacingNorth) {
   tb::world().ped.heading = 123.0f;
