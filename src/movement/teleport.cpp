@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "host/native.h"
 #include "platform/host.h"
 
 namespace {
@@ -39,7 +40,7 @@ constexpr ProbeHeights probeHeights(float requestedZ) {
 }
 
 void setEntityPosition(std::int32_t entity, float x, float y, float z) {
-  invoke<std::int32_t>(kSetEntityPosition, entity, x, y, z, 0, 0, 1);
+  invoke(kSetEntityPosition, entity, x, y, z, 0, 0, 1);  // no result read
 }
 
 }  // namespace
