@@ -52,8 +52,10 @@ void showFrame() {
   if (lines.empty()) std::printf("    (nothing drawn)\n");
   for (const auto& line : lines) {
     const bool highlighted = line.r == 246 && line.g == 156;
-    std::printf("    %s %-28s at (%.3f, %.3f)\n", highlighted ? ">" : " ", line.text.c_str(),
-                static_cast<double>(line.x), static_cast<double>(line.y));
+    // Back to pixels of the world's screen, as the plugin laid them out.
+    std::printf("    %s %-28s at pixel (%.0f, %.0f)\n", highlighted ? ">" : " ", line.text.c_str(),
+                static_cast<double>(line.x) * tb::world().screenWidth,
+                static_cast<double>(line.y) * tb::world().screenHeight);
   }
 }
 
