@@ -104,6 +104,8 @@ std::vector<std::string> describeTrace() {
 
 const std::vector<std::string>& errors() { return problems; }
 
+void clearErrors() { problems.clear(); }
+
 void reportError(const std::string& message) {
   problems.push_back(message);
   std::fprintf(stderr, "testbed: %s\n", message.c_str());

@@ -144,5 +144,6 @@ std::vector<std::string> describeTrace(); // every call, described
 // ---- Problems the plugin caused (unknown native, wrong argument count, ...).
 const std::vector<std::string>& errors();
 void reportError(const std::string& message);
+void clearErrors();  // for tests of the testbed itself
 
 }  // namespace tb

@@ -6,6 +6,23 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Every test program runs one test per process, so this catches a problem
+// the plugin caused in any test, also in those without the fixture.
+class TestbedProblems : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    EXPECT_TRUE(tb::errors().empty()) << "the testbed reported " << tb::errors().size()
+                                      << " problem(s), the first: " << tb::errors().front();
+  }
+};
+
+[[maybe_unused]] const auto* const testbedProblems =
+    ::testing::AddGlobalTestEnvironment(new TestbedProblems);
+
+}  // namespace
+
 void PluginTest::SetUp() {
   std::random_device seed;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
