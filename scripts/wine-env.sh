@@ -15,6 +15,9 @@ wine_ready() {
     "$wine_loader" wineboot -i </dev/null >/dev/null 2>&1 || true
     "$wine_server" -w </dev/null >/dev/null 2>&1 || true
   fi
-  # Its background processes would otherwise hold the test runner's pipes open.
+  # A server that stays up, and Wine's own background services started once
+  # here with no output attached: started by a test instead, they would
+  # inherit the test runner's pipes and hold them open for ever.
   "$wine_server" -p </dev/null >/dev/null 2>&1 || true
+  "$wine_loader" wineboot </dev/null >/dev/null 2>&1 || true
 }
