@@ -7,6 +7,7 @@
 
 #include "core/testbed.h"
 #include "input/keyboard.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -148,6 +149,31 @@ TEST(KeyTracker, HandlerOnAnotherThreadWhileScriptReads) {
   }
   keyboard.join();
   EXPECT_GE(seen, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The same through the host: the registered handler called from a thread of
+// the host's while the plugin's script runs its frames and reads the keys.
+class KeyboardThread : public PluginTest {};
+
+TEST_F(KeyboardThread, MessagesFromAnotherThreadWhileMenusRun) {
+  start();
+  const tb::KeyboardHandlerFn handler = tb::keyboardHandler();
+  ASSERT_NE(handler, nullptr);
+  std::atomic<bool> stop{false};
+  std::thread host([&] {
+    // Up and down in turn, and keys the plugin does not use, as fast as it goes.
+    const std::uint32_t codes[] = {0x68, 0x62, 0x41, 0x10};
+    for (int k = 0; !stop; ++k) handler(codes[k % 4], 1, 0, 0, 0, 0, (k / 4) % 2);
+  });
+  tb::tap(0x74);  // opens the root menu
+  tb::runFor(3000);
+  stop = true;
+  host.join();
+  EXPECT_FALSE(tb::screen().empty());  // the menu kept drawing
 }
 
 }  // namespace
