@@ -7,13 +7,16 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
 // Ages are taken as elapsed ticks so that they stay right across the
-// counter's wrap; a slot stamped 0 has never been seen (or was cleared).
+// counter's wrap. An all-zero slot has never been seen (or was cleared) and
+// is neither held nor tapped, whatever the tick.
 bool lastMessageWithin(const KeySlot& slot, std::uint32_t window, bool wantReleased) {
   const std::uint32_t stamp = slot.lastEventTime.load(kRelaxed);
-  if (stamp == 0) return false;
-  const std::uint32_t age = GetTickCount() - stamp;
-  if (age >= window) return false;
-  return (slot.released.load(kRelaxed) != 0) == wantReleased;
+  const std::int32_t released = slot.released.load(kRelaxed);
+  if ((released != 0) != wantReleased) return false;
+  if (stamp == 0 && released == 0 && slot.wasDown.load(kRelaxed) == 0 &&
+      slot.altHeld.load(kRelaxed) == 0)
+    return false;
+  return GetTickCount() - stamp < window;
 }
 
 }  // namespace

@@ -98,6 +98,18 @@ TEST(KeyTracker, NeverSeenKeyIsNotHeldRightAfterStart) {
   }
 }
 
+TEST(KeyTracker, KeyUpOnTickZeroIsStillATap) {
+  // Stamped 0 like an empty slot, but a key-up: not the all-zero slot.
+  tb::setTime(0);
+  message(kKey, true);
+  for (std::uint32_t tick : {0u, 99u}) {
+    tb::setTime(tick);
+    EXPECT_TRUE(keyTapped(kKey)) << tick;
+  }
+  tb::setTime(100);
+  EXPECT_FALSE(keyTapped(kKey));
+}
+
 TEST(KeyTracker, MessageStoresItsFlags) {
   tb::setTime(777);
   handleKeyboardEvent(kKey, 3, 0x1e, 1, 1, 1, 0);
