@@ -29,4 +29,4 @@ fi
 echo "Installing: ${need[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
-apt-get install -y -q --no-install-recommends "${need[@]}"
+apt-get install -y -q "${need[@]}"
