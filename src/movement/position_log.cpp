@@ -4,13 +4,13 @@
 #include <fstream>
 
 #include "host/native.h"
+#include "movement/player.h"
 #include "input/keyboard.h"
 #include "input/settings.h"
 #include "movement/log_line.h"
 
 namespace {
 
-constexpr UINT64 kPlayerPed = 0xD80958FC74E988A6;
 constexpr UINT64 kEntityPosition = 0x3FEF770D40960D5A;
 constexpr UINT64 kEntityHeading = 0xE83D4F9BA2A38914;
 
@@ -27,7 +27,7 @@ void logPositionOnHotKey() {
   clearKeySlot(settings.logKey);
 
   // The ped's own place, also when it sits in a vehicle.
-  const auto ped = invoke<std::int32_t>(kPlayerPed);
+  const auto ped = playerPed();
   const auto position = invoke<NativeVector3>(kEntityPosition, ped, 1);
   const auto heading = invoke<float>(kEntityHeading, ped);
 

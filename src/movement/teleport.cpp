@@ -4,11 +4,11 @@
 #include <iterator>
 
 #include "host/native.h"
+#include "movement/player.h"
 #include "platform/host.h"
 
 namespace {
 
-constexpr UINT64 kPlayerPed = 0xD80958FC74E988A6;
 constexpr UINT64 kIsPedInAnyVehicle = 0x997ABD671D25CA0B;
 constexpr UINT64 kVehiclePedIsUsing = 0x6094AD011A2EA87D;
 constexpr UINT64 kSetEntityPosition = 0x239A3351AC1DA385;
@@ -46,7 +46,7 @@ void setEntityPosition(std::int32_t entity, float x, float y, float z) {
 }  // namespace
 
 void teleportPlayer(NativeVector3 position, bool probeGround, float heading) {
-  const auto ped = invoke<std::int32_t>(kPlayerPed);
+  const auto ped = playerPed();
   const std::int32_t entity = invoke<std::int32_t>(kIsPedInAnyVehicle, ped, 0) != 0
                                   ? invoke<std::int32_t>(kVehiclePedIsUsing, ped)
                                   : ped;
