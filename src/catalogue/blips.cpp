@@ -1,6 +1,6 @@
 #include "catalogue/blips.h"
 
-#include "host/native.h"
+#include "platform/native.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "input/keyboard.h"
 #include "input/settings.h"
 #include "menu/menus.h"
-#include "menu/text.h"
+#include "screen/text.h"
 #include "movement/position_log.h"
 #include "platform/host.h"
 

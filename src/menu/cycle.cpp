@@ -2,7 +2,7 @@
 
 #include "input/keyboard.h"
 #include "input/settings.h"
-#include "menu/text.h"
+#include "screen/text.h"
 #include "movement/position_log.h"
 #include "platform/host.h"
 #include "platform/win32.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/native.h"
-#include "menu/text.h"
+#include "platform/native.h"
+#include "screen/text.h"
 #include "menu/cycle.h"
 #include "menu/layout.h"
 #include "movement/teleport.h"

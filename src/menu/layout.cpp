@@ -1,6 +1,6 @@
 #include "menu/layout.h"
 
-#include "menu/text.h"
+#include "screen/text.h"
 
 void drawMenuTitle(const char* title) {
   drawMenuText(title, kTitleX, kTitleY, kTitleScale, kTitleFont, kWhite);

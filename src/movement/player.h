@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "host/native.h"
+#include "platform/native.h"
 
 constexpr UINT64 kPlayerPed = 0xD80958FC74E988A6;
 

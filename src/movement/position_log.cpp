@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "host/native.h"
+#include "platform/native.h"
 #include "movement/player.h"
 #include "input/keyboard.h"
 #include "input/settings.h"

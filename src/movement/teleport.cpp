@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "host/native.h"
+#include "platform/native.h"
 #include "movement/player.h"
 #include "platform/host.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "host/native.h"
-#include "menu/text.h"
+#include "platform/native.h"
+#include "screen/text.h"
 #include "movement/teleport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/testbed.h"
-#include "host/native.h"
+#include "platform/native.h"
 
 namespace {
 

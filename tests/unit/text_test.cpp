@@ -1,6 +1,6 @@
 // Text drawing: the native sequence of one line of menu text, and the status
 // line's fixed look and its 2500 ms life, across the tick counter's wrap too.
-#include "menu/text.h"
+#include "screen/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "menu/text.h"
+#include "screen/text.h"
 
-#include "host/native.h"
+#include "platform/native.h"
 #include "platform/win32.h"
 
 #include <string>
