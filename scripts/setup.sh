@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes sure this Debian machine has what building and testing Trovelyn needs.
 # As root it installs what is missing with apt-get; otherwise it says what to install.
+# `setup.sh bench` also wants what scripts/bench.sh measures with (valgrind).
 set -euo pipefail
 
 need=()
@@ -15,6 +16,9 @@ have_file /usr/lib/wine/wine64 || have_cmd wine64 || need+=(wine64)
 have_file /usr/src/googletest/CMakeLists.txt || need+=(googletest)
 have_file /usr/lib/x86_64-linux-gnu/libgtest.a || need+=(libgtest-dev)
 have_file /usr/include/benchmark/benchmark.h || need+=(libbenchmark-dev)
+if [ "${1:-}" = bench ]; then
+  have_file /usr/include/valgrind/callgrind.h || need+=(valgrind)
+fi
 
 if [ ${#need[@]} -eq 0 ]; then
   exit 0
