@@ -62,8 +62,8 @@ void* realloc(void* memory, std::size_t size) noexcept {
 namespace {
 
 constexpr int kWarmUpFrames = 50;
-constexpr int kLogRepeats = 10;      // the log frame is one frame per tap
-constexpr int kLogSettleFrames = 20; // lets the tap's key-up age out before the next tap
+constexpr int kLogRepeats = 10;       // the log frame is one frame per tap
+constexpr int kLogSettleFrames = 20;  // lets the tap's key-up age out before the next tap
 
 // The tight loop replays the recorded frame as steps, each a run of calls
 // made straight through: a text line (its ten or nine calls), any other
@@ -160,7 +160,8 @@ void recordReplay(const std::vector<tb::Call>& calls) {
     const tb::Call& call = calls[n];
     const std::size_t at = replayData.size();
     if (call.hash == 0) {
-      if (call.name != "scriptWait" || call.u(0) != 0) fail("unexpected host call " + call.describe());
+      if (call.name != "scriptWait" || call.u(0) != 0)
+        fail("unexpected host call " + call.describe());
       replay.push_back({waitStep, at});
       ++n;
       continue;
@@ -196,7 +197,8 @@ void checkSameCalls(const std::vector<tb::Call>& plugin, const std::vector<tb::C
       const char kind = info ? info->argKinds[k] : 'u';
       same = kind == 's' ? a.strings[k] == b.strings[k] : isPointer(kind) || a.args[k] == b.args[k];
     }
-    if (!same) fail("call " + std::to_string(n) + ": plugin " + a.describe() + ", loop " + b.describe());
+    if (!same)
+      fail("call " + std::to_string(n) + ": plugin " + a.describe() + ", loop " + b.describe());
   }
 }
 
@@ -324,10 +326,11 @@ int main(int argc, char** argv) {
   if (!tb::errors().empty()) fail("the testbed reported: " + tb::errors().front());
   // Frames measured in all: the log frame once per tap, others in one stretch.
   const int pluginFrames = logFrame ? kLogRepeats : frames;
-  std::printf("state %s\nnatives_per_frame %zu\nlines %zu\nplugin_frames %d\nloop_frames %d\n"
-              "host_calls_per_frame %zu\nallocations %ld\n",
-              state.c_str(), natives / (logFrame ? 1 : static_cast<std::size_t>(frames)), linesDrawn,
-              pluginFrames, frames, countHostCalls(pluginFrame), scriptAllocations.load());
+  std::printf(
+      "state %s\nnatives_per_frame %zu\nlines %zu\nplugin_frames %d\nloop_frames %d\n"
+      "host_calls_per_frame %zu\nallocations %ld\n",
+      state.c_str(), natives / (logFrame ? 1 : static_cast<std::size_t>(frames)), linesDrawn,
+      pluginFrames, frames, countHostCalls(pluginFrame), scriptAllocations.load());
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(folder);
   return 0;

@@ -26,9 +26,9 @@ constexpr float kStatusScale = 0.5f;
 std::string statusText;
 std::uint32_t statusShownAt = 0;
 bool statusLive = false;  // cleared once expired, so the age cannot come round again
-
-// Everything after the position: font, scale, colour, the fixed look, the text.
-void drawText(const char* text, float fx, float fy, float scale, std::int32_t font, Rgba colour) {
+// Font, scale, colour, the fixed look, the text; inline, to save a call per menu line.
+inline void drawText(const char* text, float fx, float fy, float scale, std::int32_t font,
+                     Rgba colour) {
   invoke(kSetTextFont, font);
   invoke(kSetTextScale, 0.0f, scale);
   // Channels go to the game as whole numbers, cut toward zero.
