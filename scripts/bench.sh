@@ -55,7 +55,7 @@ names=(
 )
 
 revision=$(git rev-parse --short HEAD)
-git diff --quiet HEAD -- src bench || revision="$revision (with uncommitted changes)"
+git diff --quiet HEAD -- src bench ':!bench/history.md' || revision="$revision (with uncommitted changes)"
 
 {
   echo "# Benchmarks"
@@ -98,7 +98,9 @@ git diff --quiet HEAD -- src bench || revision="$revision (with uncommitted chan
   echo "- **Testbed instructions**: everything else in the measured frames: the testbed (the stand-in"
   echo "  host functions, the frame loop), the thread hand-over to the script and back, and library"
   echo "  code the testbed calls. Its trace is off while measuring. Nearly the same in both runs, as it"
-  echo "  should be when the loop makes the same calls."
+  echo "  should be when the loop makes the same calls; it may differ by a few instructions from one"
+  echo "  run to the next, with the timing of the hand-over between the threads. The plugin's and the"
+  echo "  loop's figures do not."
   echo "- **Heap allocations**: calls of malloc, calloc and realloc on the script's side (operator new"
   echo "  goes through malloc)."
   echo
