@@ -14,6 +14,7 @@ frames=${1:-100}
 states=(closed root teleport blips list720 list1080 log)
 
 echo "=== bench: build"
+mkdir -p build
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG -g" >build/bench.log 2>&1 || { tail -20 build/bench.log; exit 1; }
 cmake --build build/bench --target frame_costs >>build/bench.log 2>&1 || { tail -40 build/bench.log; exit 1; }
