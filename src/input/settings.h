@@ -37,9 +37,9 @@ struct BindingSetting {
   std::uint32_t Settings::*field;
 };
 struct ColourSetting {
-  const char* key;  // in kColoursSection
+  const char* key;             // in kColoursSection
   std::int32_t defaultColour;  // the game's blip colour number
 };
 
-extern const BindingSetting kBindingSettings[7];  // in the order they are read
+extern const BindingSetting kBindingSettings[7];             // in the order they are read
 extern const ColourSetting kColourSettings[kCategoryCount];  // in catalogue order

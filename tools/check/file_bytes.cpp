@@ -7,7 +7,8 @@
 FileBytes readFileBytes(const std::string& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (!std::filesystem::exists(status)) return {false, "no such file (without one, the plugin uses its defaults)", {}};
+  if (!std::filesystem::exists(status))
+    return {false, "no such file (without one, the plugin uses its defaults)", {}};
   if (std::filesystem::is_directory(status)) return {false, "it is a folder", {}};
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return {false, "it cannot be opened", {}};
@@ -21,7 +22,8 @@ FileBytes readFileBytes(const std::string& path) {
 }
 
 std::string encodingWarning(const std::string& bytes) {
-  const bool utf16Mark = bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0;
+  const bool utf16Mark =
+      bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0;
   if (utf16Mark || bytes.find('\0') == std::string::npos) return "";
   return "the file holds NUL bytes, as one saved as UTF-16 without a byte order mark does; a NUL "
          "cuts short the name or value it is in. Save the file as ANSI or UTF-8.";
