@@ -79,7 +79,7 @@ std::string whyNoKey(const std::string& name, const char* key, const std::string
       if (c != '"' && c != '\'') meant += c;
     meant = trimmed(meant);
   } else if (!exactKeyName("VK_" + name).empty()) {
-    reason = "the name starts with VK_";
+    reason = "most key names start with VK_";
     meant = "VK_" + name;
   } else if (const std::string named = keyNameForLabel(name); !named.empty()) {
     reason = "that is what the key is called, not its key name";

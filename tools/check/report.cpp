@@ -61,7 +61,7 @@ std::size_t numberLength(const std::string& text) {
   return digitsEnd > k ? digitsEnd : 0;
 }
 
-// A colour that is not a whole number, or a switch that is not 0 or 1.
+// What is wrong with a colour's value; empty when it is a whole number.
 std::string numberProblem(const std::string& text, std::int32_t value) {
   const std::string number = trimmed(text);
   const std::size_t length = numberLength(number);
