@@ -3,9 +3,10 @@
 // that a settings file reads the same in the testbed as in the game. The
 // profile probe in tests/profile checks both against the same golden output.
 //
-// Not covered, as the plugin never asks for them: a null section or key (the
-// name lists), writing, and a bare file name meaning the Windows directory
-// (every path here is taken as it stands, relative to the current directory).
+// A null section or key asks for the name lists (the settings checker reads
+// them; the plugin never does). Not covered: writing, and a bare file name
+// meaning the Windows directory (every path here is taken as it stands,
+// relative to the current directory).
 // Characters of a Unicode file that code page 1252 lacks become '?', where the
 // system may choose a look-alike.
 #include <sys/stat.h>
@@ -235,6 +236,56 @@ std::string trimmedDefault(LPCSTR defaultValue) {
   return text.substr(0, end);
 }
 
+// ---- The name lists.
+
+// Each name followed by a NUL, then one more NUL. A list that does not fit
+// (the last NUL included) ends inside the name that overflows, with a single
+// NUL after what fits, and the result is size - 2.
+DWORD copyNameList(const std::vector<const std::string*>& names, LPSTR buffer, DWORD size) {
+  if (size == 1) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  std::size_t at = 0;
+  for (const std::string* name : names) {
+    if (at + name->size() + 1 >= size - 1) {
+      const std::size_t fits = size - 2 - at;
+      std::memcpy(buffer + at, name->data(), fits);
+      buffer[at + fits] = '\0';
+      return size - 2;
+    }
+    std::memcpy(buffer + at, name->c_str(), name->size() + 1);
+    at += name->size() + 1;
+  }
+  buffer[at] = '\0';
+  return static_cast<DWORD>(at);
+}
+
+// Every section with a name, in file order, repeated names too.
+DWORD listSectionNames(const std::vector<Section>& sections, LPSTR buffer, DWORD size) {
+  std::vector<const std::string*> names;
+  for (const Section& section : sections)
+    if (!section.name.empty()) names.push_back(&section.name);
+  return copyNameList(names, buffer, size);
+}
+
+// The keys of the first section of that name that have a value; names that
+// start with ';' are comments here. An empty list gives the default instead.
+DWORD listKeyNames(const std::vector<Section>& sections, const char* section,
+                   const std::string& fallback, LPSTR buffer, DWORD size) {
+  const std::string sectionName = trimmed(section, 0, std::strlen(section));
+  std::vector<const std::string*> names;
+  for (const Section& candidate : sections) {
+    if (!sameName(candidate.name, sectionName)) continue;
+    for (const Entry& entry : candidate.entries)
+      if (entry.hasValue && (entry.name.empty() || entry.name[0] != ';'))
+        names.push_back(&entry.name);
+    break;
+  }
+  const DWORD copied = copyNameList(names, buffer, size);
+  return buffer[0] != '\0' ? copied : copyValue(fallback, buffer, size);
+}
+
 // An optional sign, then decimal, or hexadecimal, octal or binary after a
 // lower-case 0x, 0o or 0b; the first character that is no digit ends it.
 // Leading control characters and spaces are skipped; digits wrap at 32 bits.
@@ -276,12 +327,12 @@ extern "C" {
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                                DWORD size, LPCSTR path) {
   if (buffer == nullptr || size == 0) return 0;
-  if (section == nullptr || key == nullptr) {  // the name lists: not provided
-    buffer[0] = '\0';
-    return 0;
-  }
   std::string bytes;
   const FileState state = path != nullptr ? readFile(path, bytes) : FileState::Unreadable;
+  if (section == nullptr)
+    return listSectionNames(state == FileState::Unreadable ? std::vector<Section>(1)
+                                                           : parse(ansiText(bytes)),
+                            buffer, size);
   const std::string fallback = trimmedDefault(defaultValue);
   if (state == FileState::Unreadable) {
     const std::size_t copied = fallback.size() < size - 1 ? fallback.size() : size - 1;
@@ -290,6 +341,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     return static_cast<DWORD>(copied);
   }
   const std::vector<Section> sections = parse(ansiText(bytes));
+  if (key == nullptr) return listKeyNames(sections, section, fallback, buffer, size);
   const std::string* value = findValue(sections, section, key);
   return copyValue(value != nullptr ? *value : fallback, buffer, size);
 }

@@ -132,6 +132,36 @@ const IntQuery kIntQueries[] = {
     {"TEST", "ABSENT", 2147483647},
 };
 
+// The name lists: a null section lists the sections, a null key the keys of
+// one section; each name ends in a NUL and the list in a second one.
+struct ListQuery {
+  const char* section;  // nullptr: the section names
+  DWORD size;
+};
+
+const ListQuery kListQueries[] = {
+    {nullptr, 200}, {nullptr, 33}, {nullptr, 32}, {nullptr, 31}, {nullptr, 12},
+    {nullptr, 3},   {nullptr, 2},  {nullptr, 1},  {"CONTROLS", 200}, {"controls", 200},
+    {"CONTROLS", 45}, {"CONTROLS", 44}, {"CONTROLS", 43}, {"TEST", 200}, {"TEST", 12},
+    {"TEST", 3}, {"TEST", 2}, {"TEST", 1}, {"", 200}, {"NOSECTION", 200},
+};
+
+void probeLists(const std::string& path) {
+  for (const ListQuery& query : kListQueries) {
+    char buffer[256];
+    std::memset(buffer, '#', sizeof buffer);
+    const DWORD got = query.section != nullptr
+                          ? GetPrivateProfileStringA(query.section, nullptr, "dflt", buffer,
+                                                     query.size, path.c_str())
+                          : GetPrivateProfileStringA(nullptr, "K1", "dflt", buffer, query.size,
+                                                     path.c_str());
+    const std::size_t shownLength = std::min<std::size_t>(got + 2, query.size);
+    std::printf("l %s %u -> %u \"%s\"\n", shown(query.section).c_str(),
+                static_cast<unsigned>(query.size), static_cast<unsigned>(got),
+                escaped(buffer, shownLength).c_str());
+  }
+}
+
 void probeFile(const std::string& name) {
   const std::string path = ".\\" + name;
   std::printf("== %s\n", name.c_str());
@@ -158,6 +188,7 @@ void probeFile(const std::string& name) {
     std::printf("i [%s] [%s] %d -> %u\n", query.section, query.key,
                 static_cast<int>(query.defaultValue), static_cast<unsigned>(got));
   }
+  probeLists(path);
 }
 
 }  // namespace

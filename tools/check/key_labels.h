@@ -1,0 +1,9 @@
+// The keys a binding can name, as a player sees them on the keyboard.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// "F6", "Numpad 5", "Backspace", "A", "5", "Left Shift"; empty for a code no
+// key name gives.
+std::string keyLabel(std::uint32_t code);

@@ -1,0 +1,60 @@
+// trovelyn-check: reads a trovelyn.ini as the plugin reads it and explains
+// what each setting does, what is wrong and what is never read.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "report.h"
+#include "trovelyn_version.h"
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+constexpr const char* kUsage =
+    "Usage: trovelyn-check [FILE]\n"
+    "Reads FILE (default: trovelyn.ini in the current folder) as the Trovelyn plugin reads\n"
+    "it, and shows the key each action is bound to, what is wrong and what is never read.\n"
+    "Exit status: 0 when every action has a key and nothing is ignored, 1 after warnings,\n"
+    "2 when the file cannot be read.\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+// A bare file name is read from the current folder: the profile functions
+// would look for it in the Windows folder instead.
+std::string withFolder(const std::string& name) {
+  if (name.find_first_of("/\\") != std::string::npos) return name;
+  return std::string(".") + kSeparator + name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2) {
+    std::fputs("One settings file at a time.\n", stdout);
+    std::fputs(kUsage, stdout);
+    return kExitUnreadable;
+  }
+  const std::string argument = argc == 2 ? argv[1] : "trovelyn.ini";
+  if (argument == "--help") {
+    std::fputs(kUsage, stdout);
+    return kExitClean;
+  }
+  if (argument == "--version") {
+    std::fputs("trovelyn-check " TROVELYN_VERSION "\n", stdout);
+    return kExitClean;
+  }
+  if (!argument.empty() && argument[0] == '-') {
+    std::printf("No such option: %s\n", argument.c_str());
+    std::fputs(kUsage, stdout);
+    return kExitUnreadable;
+  }
+  std::string report;
+  const int status = checkSettingsFile(withFolder(argument), report);
+  std::fputs(report.c_str(), stdout);
+  return status;
+}

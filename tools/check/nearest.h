@@ -1,0 +1,16 @@
+// Suggestions for a misspelt name: the real names nearest to it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Edit distance (insert, delete, replace one character), ASCII case folded.
+std::size_t nameDistance(const std::string& a, const std::string& b);
+
+// The candidates at the least distance from name, in their given order, when
+// that distance is small for the name's length; none when nothing is close.
+std::vector<std::string> nearestNames(const std::string& name,
+                                      const std::vector<std::string>& candidates);
+
+// "A", "A or B", "A, B or C".
+std::string alternatives(const std::vector<std::string>& names);

@@ -1,0 +1,70 @@
+#include "report_parts.h"
+
+#include <cstdio>
+
+std::string shown(const std::string& text) {
+  std::string result;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      result += c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      result += hex;
+    }
+  }
+  return result;
+}
+
+namespace {
+
+std::string folded(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+}  // namespace
+
+bool sameName(const std::string& a, const std::string& b) { return folded(a) == folded(b); }
+
+std::string trimmed(const std::string& text) {
+  const std::size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
+std::string readString(const char* section, const char* key, const char* defaultValue, DWORD size,
+                       const std::string& path) {
+  std::vector<char> buffer(size, '\0');
+  const DWORD got =
+      GetPrivateProfileStringA(section, key, defaultValue, buffer.data(), size, path.c_str());
+  return std::string(buffer.data(), got);
+}
+
+// A list that did not fit comes back as size - 2: try again with more room.
+std::vector<std::string> readNames(const char* section, const std::string& path) {
+  std::vector<char> buffer(4096);
+  DWORD got = 0;
+  for (;;) {
+    const auto size = static_cast<DWORD>(buffer.size());
+    got = GetPrivateProfileStringA(section, nullptr, "", buffer.data(), size, path.c_str());
+    if (got + 2 < size) break;
+    buffer.resize(buffer.size() * 2);
+  }
+  std::vector<std::string> names;
+  for (std::size_t k = 0; k < got; k += names.back().size() + 1)
+    names.emplace_back(buffer.data() + k);
+  return names;
+}
+
+std::string keyShown(const std::string& key) {
+  return (key.empty() ? "(no name)" : shown(key)) + "=";
+}
+
+bool listed(const std::vector<std::string>& names, const std::string& name) {
+  for (const std::string& candidate : names)
+    if (sameName(candidate, name)) return true;
+  return false;
+}

@@ -1,0 +1,44 @@
+// What the settings checker's report parts share: the writer, how names
+// are shown and compared, and reads through the profile functions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+// The plugin reads a key name into 32 bytes: 31 characters count.
+constexpr DWORD kNameBufferSize = 32;
+
+struct Writer {
+  std::string& out;
+  int warnings;
+
+  void line(const std::string& text) { out += text + "\n"; }
+  void warn(const std::string& text) {
+    out += "  warning: " + text + "\n";
+    ++warnings;
+  }
+};
+
+// Printable ASCII as it is, any other byte as \xNN.
+std::string shown(const std::string& text);
+// A key as the file spells it, with its '='.
+std::string keyShown(const std::string& key);
+// Without the spaces and tabs around it.
+std::string trimmed(const std::string& text);
+// Names as the profile functions compare them: ASCII case folded.
+bool sameName(const std::string& a, const std::string& b);
+bool listed(const std::vector<std::string>& names, const std::string& name);
+
+// A value read as the plugin reads one, into a buffer of size bytes.
+std::string readString(const char* section, const char* key, const char* defaultValue, DWORD size,
+                       const std::string& path);
+// The sections (section null) or the keys of one section, as listed by the
+// profile functions.
+std::vector<std::string> readNames(const char* section, const std::string& path);
+
+// The [CONTROLS] bindings, one line each with a warning for a binding
+// without a key; then two actions on one key. After loadSettingsFrom.
+void checkBindings(Writer& w, const std::string& path);
+void checkSharedKeys(Writer& w);
