@@ -5,29 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/record_line.h"
+
 namespace {
-
-std::string bitsOf(float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  char text[9];
-  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(bits));
-  return text;
-}
-
-// title|name|x|y|z|heading|surveyed, floats as eight hex digits.
-std::string snapshotLine(const ItemCategory& category, const ItemRecord& record) {
-  return std::string(category.title) + "|" + record.name + "|" + bitsOf(record.x) + "|" +
-         bitsOf(record.y) + "|" + bitsOf(record.z) + "|" + bitsOf(record.heading) + "|" +
-         (record.surveyed ? "1" : "0");
-}
 
 TEST(CatalogueSnapshot, EveryRecordMatchesBitForBit) {
   std::ifstream file(TROVELYN_CATALOGUE_SNAPSHOT);
@@ -35,13 +22,22 @@ TEST(CatalogueSnapshot, EveryRecordMatchesBitForBit) {
   std::vector<std::string> expected;
   for (std::string line; std::getline(file, line);) expected.push_back(line);
 
-  std::size_t row = 0;
+  std::vector<std::string> built;
   for (const ItemCategory& category : categories)
-    for (std::int32_t i = 0; i < category.count; ++i, ++row) {
-      ASSERT_LT(row, expected.size()) << "more records than the snapshot holds";
-      EXPECT_EQ(snapshotLine(category, category.records[i]), expected[row]) << "row " << row + 1;
-    }
-  EXPECT_EQ(row, expected.size()) << "fewer records than the snapshot holds";
+    for (std::int32_t i = 0; i < category.count; ++i)
+      built.push_back(recordLine(category, category.records[i]));
+
+  for (std::size_t row = 0; row < std::max(built.size(), expected.size()); ++row)
+    EXPECT_EQ(row < built.size() ? built[row] : "(no record)",
+              row < expected.size() ? expected[row] : "(no line)")
+        << "row " << row + 1;
+  if (built != expected) {
+    // What to commit once the change is meant, for example after a survey.
+    std::ofstream actual("catalogue_snapshot.actual.txt");
+    for (const std::string& line : built) actual << line << "\n";
+    ADD_FAILURE() << "the built tables are in "
+                  << std::filesystem::absolute("catalogue_snapshot.actual.txt");
+  }
 }
 
 }  // namespace
