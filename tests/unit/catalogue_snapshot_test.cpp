@@ -27,10 +27,11 @@ TEST(CatalogueSnapshot, EveryRecordMatchesBitForBit) {
     for (std::int32_t i = 0; i < category.count; ++i)
       built.push_back(recordLine(category, category.records[i]));
 
-  for (std::size_t row = 0; row < std::max(built.size(), expected.size()); ++row)
-    EXPECT_EQ(row < built.size() ? built[row] : "(no record)",
-              row < expected.size() ? expected[row] : "(no line)")
-        << "row " << row + 1;
+  for (std::size_t row = 0; row < std::max(built.size(), expected.size()); ++row) {
+    const std::string builtRow = row < built.size() ? built[row] : "(no record)";
+    const std::string snapshotRow = row < expected.size() ? expected[row] : "(no line)";
+    EXPECT_EQ(builtRow, snapshotRow) << "row " << row + 1;
+  }
   if (built != expected) {
     // What to commit once the change is meant, for example after a survey.
     std::ofstream actual("catalogue_snapshot.actual.txt");
