@@ -1,7 +1,5 @@
 // trovelyn-survey import over a small catalogue: what it writes when the lines
 // and names fit, and the one message it refuses with, changing nothing, when not.
-#include "survey.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "survey.h"
 
 namespace fs = std::filesystem;
 
@@ -89,9 +89,10 @@ TEST_F(SurveyImport, NamedItemsTakeTheirLinesInOrderAcrossCategories) {
             "name,x,y,z,heading,surveyed\n"
             "Pegassi Vacca,30,-7,1.5e+007,1.234e-005,true\n"
             "Dinka Double T,-1325.32,262.019,62.5209,269.879,true\n");
-  EXPECT_EQ(out.str(),
-            "Peyote 2: -2641.3, -703.831, -33.1302, heading 338.403, surveyed (peyotes.csv)\n"
-            "Pegassi Vacca: 30, -7, 1.5e+007, heading 1.234e-005, surveyed (epsilon_vehicles.csv)\n");
+  EXPECT_EQ(
+      out.str(),
+      "Peyote 2: -2641.3, -703.831, -33.1302, heading 338.403, surveyed (peyotes.csv)\n"
+      "Pegassi Vacca: 30, -7, 1.5e+007, heading 1.234e-005, surveyed (epsilon_vehicles.csv)\n");
   EXPECT_EQ(data().size(), 2u) << "no temporary file is left behind";
 }
 
@@ -128,46 +129,101 @@ const char* const kOneLine = "1, 10f, 20f, 30f, 40f\n";
 const char* const kTwoLines = "1, 10f, 20f, 30f, 40f\n2, 11f, 21f, 31f, 41f\n";
 
 const Refusal kRefusals[] = {
-    {"malformed line", "1, 10f, 20f, 30f, 40f\n2, 11f, 21f, 31f\n",
-     {"--item", "Peyote 1", "--item", "Peyote 2"}, 1,
+    {"malformed line",
+     "1, 10f, 20f, 30f, 40f\n2, 11f, 21f, 31f\n",
+     {"--item", "Peyote 1", "--item", "Peyote 2"},
+     1,
      "LOG line 2: malformed (expected \", \" before the heading); expected \"N, Xf, Yf, Zf, Hf\""},
     {"unknown name", kOneLine, {"--item", "Peyote 4"}, 1, "unknown item \"Peyote 4\""},
     {"name in the wrong case", kOneLine, {"--item", "peyote 1"}, 1, "unknown item \"peyote 1\""},
-    {"unknown category", kOneLine, {"--category", "Peyotez", "--numbers", "1"}, 1,
+    {"unknown category",
+     kOneLine,
+     {"--category", "Peyotez", "--numbers", "1"},
+     1,
      "unknown category \"Peyotez\""},
-    {"number past the end", kOneLine, {"--category", "Peyotes", "--numbers", "4"}, 1,
+    {"number past the end",
+     kOneLine,
+     {"--category", "Peyotes", "--numbers", "4"},
+     1,
      "\"Peyotes\" has no item 4 (its numbers run from 1 to 3)"},
-    {"number zero", kOneLine, {"--category", "Peyotes", "--numbers", "0"}, 1,
+    {"number zero",
+     kOneLine,
+     {"--category", "Peyotes", "--numbers", "0"},
+     1,
      "\"Peyotes\" has no item 0 (its numbers run from 1 to 3)"},
-    {"number not a number", kTwoLines, {"--category", "Peyotes", "--numbers", "1,x"}, 1,
+    {"number not a number",
+     kTwoLines,
+     {"--category", "Peyotes", "--numbers", "1,x"},
+     1,
      "--numbers: \"x\" is not a number"},
-    {"empty number", kTwoLines, {"--category", "Peyotes", "--numbers", "1,"}, 1,
+    {"empty number",
+     kTwoLines,
+     {"--category", "Peyotes", "--numbers", "1,"},
+     1,
      "--numbers: \"\" is not a number"},
-    {"heading of 360", "1, 10f, 20f, 30f, 360f\n", {"--item", "Peyote 1"}, 1,
-     "LOG line 1: heading 360 is outside 0 to 360 (0 <= heading < 360); turn a little and log again"},
-    {"negative heading", "1, 10f, 20f, 30f, -0.5f\n", {"--item", "Peyote 1"}, 1,
-     "LOG line 1: heading -0.5 is outside 0 to 360 (0 <= heading < 360); turn a little and log again"},
-    {"two lines for one item", kTwoLines, {"--item", "Peyote 1", "--item", "Peyote 1"}, 1,
+    {"heading of 360",
+     "1, 10f, 20f, 30f, 360f\n",
+     {"--item", "Peyote 1"},
+     1,
+     "LOG line 1: heading 360 is outside 0 to 360 (0 <= heading < 360); turn a little and log "
+     "again"},
+    {"negative heading",
+     "1, 10f, 20f, 30f, -0.5f\n",
+     {"--item", "Peyote 1"},
+     1,
+     "LOG line 1: heading -0.5 is outside 0 to 360 (0 <= heading < 360); turn a little and log "
+     "again"},
+    {"two lines for one item",
+     kTwoLines,
+     {"--item", "Peyote 1", "--item", "Peyote 1"},
+     1,
      "LOG lines 1 and 2 both claim \"Peyote 1\""},
-    {"two numbers for one item", "1, 1f, 2f, 3f, 4f\n\n1, 10f, 20f, 30f, 40f\n2, 11f, 21f, 31f, 41f\n",
-     {"--category", "Peyotes", "--numbers", "2,3,2"}, 1, "LOG lines 1 and 4 both claim \"Peyote 2\""},
-    {"position of an item in another category", "1, -1325.32f, 262.019f, 62.5209f, 10f\n",
-     {"--item", "Peyote 2"}, 1,
+    {"two numbers for one item",
+     "1, 1f, 2f, 3f, 4f\n\n1, 10f, 20f, 30f, 40f\n2, 11f, 21f, 31f, 41f\n",
+     {"--category", "Peyotes", "--numbers", "2,3,2"},
+     1,
+     "LOG lines 1 and 4 both claim \"Peyote 2\""},
+    {"position of an item in another category",
+     "1, -1325.32f, 262.019f, 62.5209f, 10f\n",
+     {"--item", "Peyote 2"},
+     1,
      "LOG line 1: the position of \"Peyote 2\" would equal that of \"Dinka Double T\""},
-    {"two new positions alike", "1, 10f, 20f, 30f, 40f\n2, 10f, 20f, 30f, 50f\n",
-     {"--item", "Peyote 1", "--item", "Peyote 2"}, 1,
+    {"two new positions alike",
+     "1, 10f, 20f, 30f, 40f\n2, 10f, 20f, 30f, 50f\n",
+     {"--item", "Peyote 1", "--item", "Peyote 2"},
+     1,
      "LOG line 1: the position of \"Peyote 1\" would equal that of \"Peyote 2\""},
-    {"more lines than items", kTwoLines, {"--item", "Peyote 1"}, 1,
+    {"more lines than items",
+     kTwoLines,
+     {"--item", "Peyote 1"},
+     1,
      "LOG has 2 position lines but 1 item is named"},
-    {"fewer lines than items", kOneLine, {"--category", "Peyotes", "--numbers", "1,2"}, 1,
+    {"fewer lines than items",
+     kOneLine,
+     {"--category", "Peyotes", "--numbers", "1,2"},
+     1,
      "LOG has 1 position line but 2 items are named"},
     {"empty log", "\n", {"--item", "Peyote 1"}, 1, "LOG has 0 position lines but 1 item is named"},
-    {"no items named", kOneLine, {}, 2, "name the items with --item, or with --category and --numbers"},
-    {"both ways of naming", kOneLine, {"--item", "Peyote 1", "--category", "Peyotes", "--numbers", "1"},
-     2, "name the items with --item, or with --category and --numbers"},
-    {"category without numbers", kOneLine, {"--category", "Peyotes"}, 2,
+    {"no items named",
+     kOneLine,
+     {},
+     2,
+     "name the items with --item, or with --category and --numbers"},
+    {"both ways of naming",
+     kOneLine,
+     {"--item", "Peyote 1", "--category", "Peyotes", "--numbers", "1"},
+     2,
+     "name the items with --item, or with --category and --numbers"},
+    {"category without numbers",
+     kOneLine,
+     {"--category", "Peyotes"},
+     2,
      "--category and --numbers go together"},
-    {"unknown option", kOneLine, {"--item", "Peyote 1", "--force", "yes"}, 2, "unknown option --force"},
+    {"unknown option",
+     kOneLine,
+     {"--item", "Peyote 1", "--force", "yes"},
+     2,
+     "unknown option --force"},
     {"option without value", kOneLine, {"--item"}, 2, "--item needs a value"},
 };
 
@@ -216,7 +272,8 @@ const BadData kBadData[] = {
      "peyotes.csv line 2: \"2f\" is not a number"},
     {"peyotes.csv", "name,x,y,z,heading,surveyed\nPeyote 1,1,2,3,4,yes\n",
      "peyotes.csv line 2: surveyed must be true or false"},
-    {"peyotes.csv", "name,x,y,z,heading,surveyed\n,1,2,3,4,true\n", "peyotes.csv line 2: the name is empty"},
+    {"peyotes.csv", "name,x,y,z,heading,surveyed\n,1,2,3,4,true\n",
+     "peyotes.csv line 2: the name is empty"},
     {"peyotes.csv", "name,x,y,z,heading,surveyed\n", "peyotes.csv: no rows"},
 };
 

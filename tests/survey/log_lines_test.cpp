@@ -13,12 +13,11 @@ struct NumberCase {
 };
 
 const NumberCase kNumbers[] = {
-    {"30", true},       {"-0.5", true},      {"1234.57", true},  {"1.5e+007", true},
-    {"-2.5e-007", true}, {"0", true},        {"-0", true},       {"", false},
-    {"-", false},       {"5.", false},       {".5", false},      {"+1", false},
-    {"inf", false},     {"nan", false},      {"1e", false},      {"1e+", false},
-    {"1,5", false},     {"3.4e+038", true},  {"3.5e+038", false}, {"0x10", false},
-    {" 1", false},      {"1 ", false},
+    {"30", true},   {"-0.5", true}, {"1234.57", true},  {"1.5e+007", true},  {"-2.5e-007", true},
+    {"0", true},    {"-0", true},   {"", false},        {"-", false},        {"5.", false},
+    {".5", false},  {"+1", false},  {"inf", false},     {"nan", false},      {"1e", false},
+    {"1e+", false}, {"1,5", false}, {"3.4e+038", true}, {"3.5e+038", false}, {"0x10", false},
+    {" 1", false},  {"1 ", false},
 };
 
 TEST(NumberText, AcceptsWhatTheLogWritesAndNothingElse) {
@@ -81,8 +80,8 @@ TEST(LogLines, AMalformedLineIsNamedWithItsNumberAndWhy) {
     std::string error;
     const std::string log = std::string("1, 5f, 6f, 7f, 8f\n\n") + c.line + "\n";
     EXPECT_FALSE(parseLog(log, lines, error)) << c.line;
-    EXPECT_EQ(error, std::string("line 3: malformed (") + c.why +
-                         "); expected \"N, Xf, Yf, Zf, Hf\"")
+    EXPECT_EQ(error,
+              std::string("line 3: malformed (") + c.why + "); expected \"N, Xf, Yf, Zf, Hf\"")
         << c.line;
   }
 }

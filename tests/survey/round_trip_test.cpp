@@ -64,9 +64,9 @@ TEST_F(SurveyRoundTrip, TheRebuiltCatalogueHoldsTheLoggedValues) {
   fs::create_directories(tables.parent_path());
   ASSERT_TRUE(run(std::string(TROVELYN_CMAKE) + " -DDATA_DIR=data -DOUTPUT=" + tables.string() +
                   " -P " + (source / "cmake/catalogue_tables.cmake").string()));
-  ASSERT_TRUE(run(std::string(TROVELYN_CXX) + " -std=c++17 -I" + (source / "src").string() +
-                  " -I" + (source / "tests").string() + " -I" + (folder / "generated").string() +
-                  " " + (source / "src/catalogue/catalogue.cpp").string() + " " +
+  ASSERT_TRUE(run(std::string(TROVELYN_CXX) + " -std=c++17 -I" + (source / "src").string() + " -I" +
+                  (source / "tests").string() + " -I" + (folder / "generated").string() + " " +
+                  (source / "src/catalogue/catalogue.cpp").string() + " " +
                   (source / "tests/survey/print_catalogue.cpp").string() + " -o print_catalogue"));
   ASSERT_TRUE(run("./print_catalogue > rebuilt.txt"));
 
@@ -83,10 +83,10 @@ TEST_F(SurveyRoundTrip, TheRebuiltCatalogueHoldsTheLoggedValues) {
       }
       const std::vector<std::string> values = loggedValues(lines[surveyed]);
       ASSERT_EQ(values.size(), 4u) << lines[surveyed];
-      expected.push_back(recordLine(category.title, record.name, std::strtof(values[0].c_str(), nullptr),
-                                    std::strtof(values[1].c_str(), nullptr),
-                                    std::strtof(values[2].c_str(), nullptr),
-                                    std::strtof(values[3].c_str(), nullptr), true));
+      expected.push_back(recordLine(
+          category.title, record.name, std::strtof(values[0].c_str(), nullptr),
+          std::strtof(values[1].c_str(), nullptr), std::strtof(values[2].c_str(), nullptr),
+          std::strtof(values[3].c_str(), nullptr), true));
     }
   std::ifstream rebuilt(folder / "rebuilt.txt");
   std::size_t row = 0;
@@ -105,9 +105,12 @@ struct BadTable {
 const BadTable kBadTables[] = {
     {"name,x,y,z,heading\nPeyote 1,1,2,3,4\n",
      "peyotes.csv line 1: expected the header name,x,y,z,heading,surveyed"},
-    {"name,x,y,z,heading,surveyed\nPeyote 1,1,2,3,4\n", "peyotes.csv line 2: expected 6 fields, found 5"},
-    {"name,x,y,z,heading,surveyed\nPeyote 1,1,2f,3,4,true\n", "peyotes.csv line 2: \"2f\" is not a number"},
-    {"name,x,y,z,heading,surveyed\nPeyote 1,1,2,3,4,yes\n", "peyotes.csv line 2: surveyed must be true or false"},
+    {"name,x,y,z,heading,surveyed\nPeyote 1,1,2,3,4\n",
+     "peyotes.csv line 2: expected 6 fields, found 5"},
+    {"name,x,y,z,heading,surveyed\nPeyote 1,1,2f,3,4,true\n",
+     "peyotes.csv line 2: \"2f\" is not a number"},
+    {"name,x,y,z,heading,surveyed\nPeyote 1,1,2,3,4,yes\n",
+     "peyotes.csv line 2: surveyed must be true or false"},
     {"name,x,y,z,heading,surveyed\nPeyote \"1\",1,2,3,4,true\n", "peyotes.csv: the characters"},
     {"name,x,y,z,heading,surveyed\nPeyote;1,1,2,3,4,true\n", "peyotes.csv: the characters"},
     {"name,x,y,z,heading,surveyed\n", "peyotes.csv: no rows"},
@@ -124,8 +127,9 @@ TEST_F(TableGenerator, RefusesMalformedData) {
     SCOPED_TRACE(bad.message);
     writeFile("data/peyotes.csv", bad.content);
     fs::remove(folder / "tables.h");
-    const std::string command = std::string(TROVELYN_CMAKE) + " -DDATA_DIR=data -DOUTPUT=tables.h -P " +
-                                (source / "cmake/catalogue_tables.cmake").string() + " > out.txt 2>&1";
+    const std::string command =
+        std::string(TROVELYN_CMAKE) + " -DDATA_DIR=data -DOUTPUT=tables.h -P " +
+        (source / "cmake/catalogue_tables.cmake").string() + " > out.txt 2>&1";
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_NE(readFile("out.txt").find(bad.message), std::string::npos) << readFile("out.txt");
     EXPECT_FALSE(fileExists("tables.h"));

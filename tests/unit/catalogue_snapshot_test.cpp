@@ -1,8 +1,6 @@
 // The built tables against a snapshot of every record: name, the bit pattern
 // of each float and the surveyed flag. Any change to the catalogue data shows
 // here row by row; after a survey, refresh the snapshot in the same commit.
-#include "catalogue/catalogue.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "support/record_line.h"
 
 namespace {

@@ -76,8 +76,8 @@ bool readCategoryFile(CategoryFile& file, std::string& error) {
 }
 
 std::string rowText(const ItemRow& row) {
-  return row.name + "," + row.text[0] + "," + row.text[1] + "," + row.text[2] + "," +
-         row.text[3] + "," + (row.surveyed ? "true" : "false") + "\n";
+  return row.name + "," + row.text[0] + "," + row.text[1] + "," + row.text[2] + "," + row.text[3] +
+         "," + (row.surveyed ? "true" : "false") + "\n";
 }
 
 std::filesystem::path temporaryPath(const CategoryFile& file) {
@@ -90,7 +90,8 @@ std::filesystem::path temporaryPath(const CategoryFile& file) {
 
 std::string categoryStem(const std::string& title) {
   std::string stem = title;
-  for (char& c : stem) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : stem)
+    c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return stem;
 }
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 struct LoggedPosition {
-  int fileLine;           // from 1, counting every line of the file
-  std::string text[4];    // x, y, z and heading as logged, without the f
-  float value[4];         // the same, read as floats
+  int fileLine;         // from 1, counting every line of the file
+  std::string text[4];  // x, y, z and heading as logged, without the f
+  float value[4];       // the same, read as floats
 };
 
 // Reads every non-blank line of a log. The running numbers are not checked

@@ -1,5 +1,6 @@
 #include "survey.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fstream>
@@ -38,11 +39,16 @@ std::string parseArgs(const std::vector<std::string>& args, Request& request) {
     const std::string& option = args[i];
     if (i + 1 == args.size() || args[i + 1].rfind("--", 0) == 0) return option + " needs a value";
     const std::string& value = args[i + 1];
-    if (option == "--item") request.names.push_back(value);
-    else if (option == "--category") request.category = value;
-    else if (option == "--numbers") request.numbers = value;
-    else if (option == "--data") request.dataDir = value;
-    else return "unknown option " + option;
+    if (option == "--item")
+      request.names.push_back(value);
+    else if (option == "--category")
+      request.category = value;
+    else if (option == "--numbers")
+      request.numbers = value;
+    else if (option == "--data")
+      request.dataDir = value;
+    else
+      return "unknown option " + option;
   }
   if (request.names.empty() == request.category.empty())
     return "name the items with --item, or with --category and --numbers";
