@@ -143,14 +143,14 @@ TEST(Catalogue, SurveyedRowsHoldTheirValuesExactly) {
   }
 }
 
-// A player must be able to tell a surveyed spot from an estimate.
-TEST(Catalogue, ExactlyTheSurveyedRowsAreMarkedSurveyed) {
-  std::int32_t surveyed = 0;
+// A player must be able to tell a surveyed spot from an estimate. Surveys add
+// surveyed rows over time; the snapshot test pins every row's flag.
+TEST(Catalogue, TheSurveyedRowsAreMarkedSurveyed) {
   forEachRecord([&](std::size_t c, std::int32_t i, const ItemRecord& record) {
-    EXPECT_EQ(record.surveyed, isSurveyedRow(c, i)) << label(c, i);
-    surveyed += record.surveyed ? 1 : 0;
+    if (isSurveyedRow(c, i)) {
+      EXPECT_TRUE(record.surveyed) << label(c, i);
+    }
   });
-  EXPECT_EQ(surveyed, static_cast<std::int32_t>(std::size(kSurveyed)));
 }
 
 TEST(Catalogue, StateAtLoad) {
