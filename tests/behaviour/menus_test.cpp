@@ -178,6 +178,19 @@ TEST_F(Menus, SelectWinsOverBackAndBackIsTakenAtALaterReading) {
   EXPECT_EQ(menu::title(), "Trovelyn");
 }
 
+// Back is tested before the open key: a tap of it in the same reading is not
+// taken, and only the menu that read them is left.
+TEST_F(Menus, BackHeldWithAnOpenTapLeavesOneMenuOnly) {
+  menu::openTeleportMenu();
+  tb::keyDown(vk::numpad0);
+  tb::keyUp(vk::numpad0, 100);
+  tb::tap(vk::f5, 0, 5);
+  tb::runFrames(1);  // both in the slots when the teleport menu reads
+  EXPECT_EQ(menu::title(), "Trovelyn");
+  tb::runFor(menu::kSettleMs);  // the root reads 200 ms on: back is up, the tap gone
+  EXPECT_EQ(menu::title(), "Trovelyn");
+}
+
 struct BackCase {
   const char* name;
   std::uint32_t key;
