@@ -48,9 +48,10 @@ m host-wait-nonzero host src/host/script.cpp \
 m entry-thread-detach host src/host/entry.cpp \
   '} else if (reason == DLL_PROCESS_DETACH) {' '} else {' \
   'thread notifications withdraw the script and handler'
-m entry-no-module host src/host/entry.cpp \
-  'scriptRegister(module, runScript);' 'scriptRegister(nullptr, runScript);' \
-  'script registered without the module handle'
+m entry-register-order host src/host/entry.cpp \
+  $'    scriptRegister(module, runScript);\n    keyboardHandlerRegister(handleKeyboardEvent);' \
+  $'    keyboardHandlerRegister(handleKeyboardEvent);\n    scriptRegister(module, runScript);' \
+  'keyboard handler registered before the script'
 m entry-detach-keeps-handler host src/host/entry.cpp \
   '    keyboardHandlerUnregister(handleKeyboardEvent);' '' \
   'unload leaves the keyboard handler registered'
@@ -63,7 +64,8 @@ m kb-held-ignores-release input src/input/keyboard.cpp \
   '  if ((released != 0) != wantReleased) return false;' '  if (wantReleased && released == 0) return false;' \
   'a released key still counts as held'
 m kb-stores-wasdown input src/input/keyboard.cpp \
-  'slot.released.store(isUpNow, kRelaxed);' 'slot.released.store(wasDownBefore, kRelaxed);' \
+  $'  slot.wasDown.store(wasDownBefore, kRelaxed);\n  slot.released.store(isUpNow, kRelaxed);' \
+  $'  slot.wasDown.store(isUpNow, kRelaxed);\n  slot.released.store(wasDownBefore, kRelaxed);' \
   'handler arguments swapped: key-up judged by the previous-state flag'
 m kb-clear-keeps-time input src/input/keyboard.cpp \
   '  slot.lastEventTime.store(0, kRelaxed);' '' \
@@ -396,7 +398,7 @@ for k in "${!ids[@]}"; do
   fi
   [ $result = killed ] || [ $result = equivalent ] || failedRun=$((failedRun + 1))
   printf 'mutate: %-26s %-10s %s\n' "$id" "$result" "$by"
-  printf '%s\t%s\t%s\n' "$result" "$by" "${presets[*]}" > "$results/$id"
+  printf '%s\x1f%s\n' "$result" "$by" > "$results/$id"
 done
 minutes=$(( ($(date +%s) - started + 59) / 60 ))
 
@@ -404,8 +406,8 @@ declare -A tally=([killed]=0 [equivalent]=0 [survived]=0 [broken]=0 [flagged]=0 
 rows=()
 for k in "${!ids[@]}"; do
   id=${ids[$k]}
-  result=not-run by="" builds=""
-  [ -f "$results/$id" ] && IFS=$'\t' read -r result by builds < "$results/$id"
+  result=not-run by=""
+  [ -f "$results/$id" ] && IFS=$'\x1f' read -r result by < "$results/$id"
   tally[$result]=$((${tally[$result]} + 1))
   rows+=("| $id | ${subsystems[$k]} | \`${files[$k]}\` | ${breaks[$k]} | $result | $by |")
 done

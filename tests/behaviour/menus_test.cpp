@@ -303,6 +303,52 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"OpenTapSeenAtTheReading", vk::f5, 20, 51, false, ""}),
     menu::CaseName());
 
+// ---- The first wait: drawn from the frame of entry on, each of these menus
+// reads the keys first 150 ms after it.
+
+struct FirstWaitCase {
+  const char* name;
+  void (*openParent)();
+  std::uint32_t enterKey;  // tapped in the parent (or, for the root, with no menu open)
+  const char* title;
+  const char* firstRow;
+  const char* secondRow;
+  friend void PrintTo(const FirstWaitCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FirstWait : public Menus, public ::testing::WithParamInterface<FirstWaitCase> {};
+
+TEST_P(FirstWait, KeysAreFirstRead150msAfterEntry) {
+  const FirstWaitCase& c = GetParam();
+  c.openParent();
+  tb::setFrameStep(1);
+  tb::tap(c.enterKey, 0, 20);
+  for (int k = 0; k < 100 && menu::title() != c.title; ++k) tb::runFrames(1);
+  ASSERT_EQ(menu::title(), c.title);
+  const std::uint32_t entry = tb::now();
+  tb::keyDown(vk::numpad2);  // down from the menu's first frame on
+  for (int k = 0; k < 300 && menu::selected() == c.firstRow; ++k) tb::runFrames(1);
+  EXPECT_EQ(menu::selected(), c.secondRow);
+  EXPECT_EQ(tb::now() - entry, 150u);
+}
+
+void noMenuOpen() {}
+
+void rootOnTheBlipRow() {
+  menu::openRoot();
+  menu::down();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, FirstWait,
+    ::testing::Values(FirstWaitCase{"Root", noMenuOpen, vk::f5, "Trovelyn", "Teleport Menu",
+                                    "Blip menu"},
+                      FirstWaitCase{"Teleport", menu::openRoot, vk::numpad5, "Teleporter Menu",
+                                    "Teleport to Marker", "Epsilon Tracts"},
+                      FirstWaitCase{"Blip", rootOnTheBlipRow, vk::numpad5, "Blip Creator Menu",
+                                    "Epsilon Tracts [OFF]", "Epsilon Vehicles [OFF]"}),
+    menu::CaseName());
+
 // ---- Held keys repeat at the pace of the wait periods, measured in ms also
 // across the tick counter's wrap.
 
