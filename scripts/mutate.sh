@@ -343,7 +343,7 @@ runTests() {  # preset log
   local code=$?
   [ $code -eq 0 ] && return 0
   local first
-  first=$(sed -n '/The following tests FAILED/,$ s/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' "$2" | head -1)
+  first=$(sed -n '/The following tests FAILED/,$ s/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' "$2" | sed 's/  # GetParam.*//' | head -1)
   echo "${first:-ctest failed (see $2)}"
 }
 
