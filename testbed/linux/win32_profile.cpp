@@ -4,9 +4,7 @@
 // profile probe in tests/profile checks both against the same golden output.
 //
 // A null section or key asks for the name lists (the settings checker reads
-// them; the plugin never does). Not covered: writing, and a bare file name
-// meaning the Windows directory (every path here is taken as it stands,
-// relative to the current directory).
+// them; the plugin never does). Not covered: writing.
 // Characters of a Unicode file that code page 1252 lacks become '?', where the
 // system may choose a look-alike.
 #include <sys/stat.h>
@@ -14,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -122,13 +121,29 @@ std::string ansiText(const std::string& bytes) {
 
 // ---- The file.
 
+// The testbed's Windows directory: it stands empty, so a file looked up there
+// is missing and every answer is the default.
+std::string windowsDirectory() {
+  static const std::string folder = [] {
+    const char* temp = std::getenv("TMPDIR");
+    std::string name = temp != nullptr && *temp != '\0' ? temp : "/tmp";
+    name += "/trovelyn-testbed-windows";
+    mkdir(name.c_str(), 0755);
+    return name;
+  }();
+  return folder;
+}
+
 // Backslashes are separators, so ".\trovelyn.ini" names the file in the
-// current directory here as on Windows.
+// current directory here as on Windows. A bare name, with no folder part at
+// all, names a file in the Windows directory, as it does for the Windows
+// functions; any folder part, "./" or ".\" too, is read as given.
 std::string hostPath(const char* path) {
   std::string result = path;
+  const bool bare = result.find_first_of("\\/") == std::string::npos;
   for (char& c : result)
     if (c == '\\') c = '/';
-  return result;
+  return bare ? windowsDirectory() + "/" + result : result;
 }
 
 enum class FileState { Read, NotFound, Unreadable };

@@ -85,14 +85,40 @@ TEST_F(ItemList, WrapsCarryTheWindowToTheOtherEnd) {
   expectWindow("Letter Scrap", 1, 25, 1);
 }
 
+// Presses select in the teleport menu and runs frame by frame until the item
+// list titled `title` has drawn its first frame.
+void enterList(const std::string& title) {
+  tb::keyDown(vk::numpad5);
+  tb::keyUp(vk::numpad5, 30);
+  for (int k = 0; k < 100 && menu::title() != title; ++k) tb::runFrames(1);
+  ASSERT_EQ(menu::title(), title);
+}
+
+// The window is set up on entry, so its very first frame shows the selection.
 TEST_F(ItemList, ReopensOnItsRowShownAsTheBottomRow) {
   menu::openItemList(kLetterScraps);
   menu::up(20);  // 0 -> 49 -> 30
   ASSERT_EQ(menu::selected(), "Letter Scrap 31");
   menu::back();
   ASSERT_EQ(menu::selected(), "Letter Scraps");
-  menu::select();
+  enterList("Letter Scraps");
   expectWindow("Letter Scrap", 7, 31, 31);
+  tb::runFor(menu::kSettleMs);
+  expectWindow("Letter Scrap", 7, 31, 31);
+}
+
+// Entered at tick e, the list draws in frames e to e + 99 and reads the keys
+// at e + 100, sooner than the other menus.
+TEST_F(ItemList, ReadsTheKeysFirst100msAfterEntry) {
+  menu::openTeleportMenu();
+  menu::down(kLetterScraps);
+  tb::setFrameStep(1);
+  enterList("Letter Scraps");
+  const std::uint32_t entry = tb::now();
+  tb::keyDown(vk::numpad2);  // down from the list's first frame on
+  for (int k = 0; k < 300 && menu::selected() == "Letter Scrap 1"; ++k) tb::runFrames(1);
+  EXPECT_EQ(menu::selected(), "Letter Scrap 2");
+  EXPECT_EQ(tb::now() - entry, 100u);
 }
 
 TEST_F(ItemList, EachCategoryKeepsItsOwnRow) {

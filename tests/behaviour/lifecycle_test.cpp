@@ -1,5 +1,10 @@
 // Load, unload and the main loop, as the host sees them.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "support/fixture.h"
+#include "support/menu_driver.h"
 
 namespace {
 
@@ -43,16 +48,39 @@ TEST_F(Lifecycle, OneYieldPerFrameWhileIdle) {
 
 TEST_F(Lifecycle, IdleLoopDrawsNothingAndCallsNoNativeWithoutInput) {
   start();
+  tb::clearTrace();
   tb::runFrames(10);
+  EXPECT_TRUE(tb::screen().empty());
+  EXPECT_EQ(tb::trace().size(), 10u);
+  for (const auto& call : tb::trace()) EXPECT_EQ(call.name, "scriptWait") << call.describe();
+}
+
+// With the menus closed the loop still draws the status line while it lives.
+TEST_F(Lifecycle, IdleLoopGoesOnDrawingALiveStatusLine) {
+  start();
+  menu::openTeleportMenu();
+  menu::select();  // "Teleport to Marker" with no marker set
+  ASSERT_EQ(menu::title(), "Teleporter Menu");
+  menu::press(vk::f5);
+  ASSERT_FALSE(menu::open());
+  EXPECT_EQ(tb::screenTexts(), std::vector<std::string>{"No marker set."});
+  tb::runFor(2500);
   EXPECT_TRUE(tb::screen().empty());
 }
 
+// The handler only records: nothing is called for a key until the script,
+// once started, finds the tap still in its slot and takes it, once.
 TEST_F(Lifecycle, KeysBeforeTheScriptStartsOnlyFillSlots) {
+  writeFile("trovelyn.ini", "[SETTINGS]\nWRITE_COORDS=1\n");
   tb::loadPlugin();
+  tb::clearTrace();
   tb::sendKeyNow(vk::f7, false);
   tb::sendKeyNow(vk::f7, true);
+  EXPECT_TRUE(tb::trace().empty());
   tb::runFrames(5);
-  EXPECT_FALSE(fileExists("coordinates.txt"));
+  const std::string log = readFile("coordinates.txt");
+  EXPECT_EQ(log.substr(0, 3), "1, ");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
 }
 
 TEST_F(Lifecycle, UnloadsWhileTheScriptIsParkedAndLoadsAgain) {

@@ -178,6 +178,19 @@ TEST_F(Menus, SelectWinsOverBackAndBackIsTakenAtALaterReading) {
   EXPECT_EQ(menu::title(), "Trovelyn");
 }
 
+// Back is tested before the open key: a tap of it in the same reading is not
+// taken, and only the menu that read them is left.
+TEST_F(Menus, BackHeldWithAnOpenTapLeavesOneMenuOnly) {
+  menu::openTeleportMenu();
+  tb::keyDown(vk::numpad0);
+  tb::keyUp(vk::numpad0, 100);
+  tb::tap(vk::f5, 0, 5);
+  tb::runFrames(1);  // both in the slots when the teleport menu reads
+  EXPECT_EQ(menu::title(), "Trovelyn");
+  tb::runFor(menu::kSettleMs);  // the root reads 200 ms on: back is up, the tap gone
+  EXPECT_EQ(menu::title(), "Trovelyn");
+}
+
 struct BackCase {
   const char* name;
   std::uint32_t key;
@@ -288,6 +301,52 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"OpenTapLostInTheWait", vk::f5, 20, 50, true, "Blip menu"},
         // ... one at r + 51 is still seen there.
         WaitCase{"OpenTapSeenAtTheReading", vk::f5, 20, 51, false, ""}),
+    menu::CaseName());
+
+// ---- The first wait: drawn from the frame of entry on, each of these menus
+// reads the keys first 150 ms after it.
+
+struct FirstWaitCase {
+  const char* name;
+  void (*openParent)();
+  std::uint32_t enterKey;  // tapped in the parent (or, for the root, with no menu open)
+  const char* title;
+  const char* firstRow;
+  const char* secondRow;
+  friend void PrintTo(const FirstWaitCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FirstWait : public Menus, public ::testing::WithParamInterface<FirstWaitCase> {};
+
+TEST_P(FirstWait, KeysAreFirstRead150msAfterEntry) {
+  const FirstWaitCase& c = GetParam();
+  c.openParent();
+  tb::setFrameStep(1);
+  tb::tap(c.enterKey, 0, 20);
+  for (int k = 0; k < 100 && menu::title() != c.title; ++k) tb::runFrames(1);
+  ASSERT_EQ(menu::title(), c.title);
+  const std::uint32_t entry = tb::now();
+  tb::keyDown(vk::numpad2);  // down from the menu's first frame on
+  for (int k = 0; k < 300 && menu::selected() == c.firstRow; ++k) tb::runFrames(1);
+  EXPECT_EQ(menu::selected(), c.secondRow);
+  EXPECT_EQ(tb::now() - entry, 150u);
+}
+
+void noMenuOpen() {}
+
+void rootOnTheBlipRow() {
+  menu::openRoot();
+  menu::down();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, FirstWait,
+    ::testing::Values(FirstWaitCase{"Root", noMenuOpen, vk::f5, "Trovelyn", "Teleport Menu",
+                                    "Blip menu"},
+                      FirstWaitCase{"Teleport", menu::openRoot, vk::numpad5, "Teleporter Menu",
+                                    "Teleport to Marker", "Epsilon Tracts"},
+                      FirstWaitCase{"Blip", rootOnTheBlipRow, vk::numpad5, "Blip Creator Menu",
+                                    "Epsilon Tracts [OFF]", "Epsilon Vehicles [OFF]"}),
     menu::CaseName());
 
 // ---- Held keys repeat at the pace of the wait periods, measured in ms also

@@ -162,8 +162,7 @@ void probeLists(const std::string& path) {
   }
 }
 
-void probeFile(const std::string& name) {
-  const std::string path = ".\\" + name;
+void probeFile(const std::string& name, const std::string& path) {
   std::printf("== %s\n", name.c_str());
   for (const StringQuery& query : kStringQueries) {
     char buffer[64];
@@ -194,7 +193,8 @@ void probeFile(const std::string& name) {
 }  // namespace
 
 // Every *.ini in the current folder, files and folders alike, in name order,
-// then a file that is not there and one in a folder that is not there.
+// then a file that is not there and one in a folder that is not there; then
+// one file named bare, which means the Windows directory, and with "./".
 int main() {
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);  // the same LF line ends on both platforms
@@ -207,6 +207,8 @@ int main() {
   std::sort(names.begin(), names.end());
   names.push_back("absent-file.ini");
   names.push_back("absent-folder\\absent-file.ini");
-  for (const std::string& name : names) probeFile(name);
+  for (const std::string& name : names) probeFile(name, ".\\" + name);
+  probeFile("bindings.ini named bare", "bindings.ini");
+  probeFile("bindings.ini named ./bindings.ini", "./bindings.ini");
   return 0;
 }

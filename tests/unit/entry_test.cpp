@@ -14,13 +14,23 @@ HMODULE fakeModule() {
   return reinterpret_cast<HMODULE>(&standIn);
 }
 
-TEST(EntryPoint, AttachRegistersTheScriptWithTheModuleHandle) {
+TEST(EntryPoint, AttachRegistersTheScriptWithTheModuleHandleAndDetachWithdrawsIt) {
   EXPECT_EQ(DllMain(fakeModule(), DLL_PROCESS_ATTACH, nullptr), TRUE);
   ASSERT_EQ(tb::trace().size(), 2u);
   EXPECT_EQ(tb::trace()[0].name, "scriptRegister");
   EXPECT_EQ(tb::trace()[0].args[0], reinterpret_cast<std::uintptr_t>(fakeModule()));
   EXPECT_EQ(tb::trace()[1].name, "keyboardHandlerRegister");
+  const auto registered = tb::trace();
+  tb::clearTrace();
+  // Detach withdraws the same script and handler, in the same order.
   EXPECT_EQ(DllMain(fakeModule(), DLL_PROCESS_DETACH, nullptr), TRUE);
+  ASSERT_EQ(tb::trace().size(), 2u);
+  EXPECT_EQ(tb::trace()[0].name, "scriptUnregister");
+  EXPECT_EQ(tb::trace()[0].args[0], registered[0].args[1]);
+  EXPECT_EQ(tb::trace()[1].name, "keyboardHandlerUnregister");
+  EXPECT_EQ(tb::trace()[1].args[0], registered[1].args[0]);
+  EXPECT_FALSE(tb::scriptRegistered());
+  EXPECT_FALSE(tb::keyboardHandlerRegistered());
   EXPECT_TRUE(tb::errors().empty());
 }
 

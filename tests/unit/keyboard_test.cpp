@@ -144,7 +144,9 @@ TEST(KeyTracker, DownAndUpWithinOneFrameIsATapNeverAHold) {
 }
 
 // The host may call the handler on a thread of its own; the script reads and
-// clears meanwhile without a lock. Run under the thread sanitizer.
+// clears meanwhile without a lock (the thread sanitizer checks the race).
+// A and C only ever go down, B and D only up; the script clears what it sees
+// tapped, so A and C are never cleared and end held, as their messages say.
 TEST(KeyTracker, HandlerOnAnotherThreadWhileScriptReads) {
   tb::setTime(1000);
   std::atomic<bool> done{false};
@@ -152,15 +154,16 @@ TEST(KeyTracker, HandlerOnAnotherThreadWhileScriptReads) {
     for (int k = 0; k < 20000; ++k) message(static_cast<std::uint32_t>(0x41 + k % 4), k % 2 == 1);
     done = true;
   });
-  int seen = 0;
   while (!done) {
     for (std::uint32_t code = 0x41; code < 0x45; ++code) {
-      seen += keyHeld(code) ? 1 : 0;
       if (keyTapped(code)) clearKeySlot(code);
     }
   }
   keyboard.join();
-  EXPECT_GE(seen, 0);
+  for (std::uint32_t code : {0x41u, 0x43u}) {
+    EXPECT_TRUE(keyHeld(code)) << code;
+    EXPECT_FALSE(keyTapped(code)) << code;
+  }
 }
 
 }  // namespace
@@ -177,15 +180,23 @@ TEST_F(KeyboardThread, MessagesFromAnotherThreadWhileMenusRun) {
   ASSERT_NE(handler, nullptr);
   std::atomic<bool> stop{false};
   std::thread host([&] {
-    // Up and down in turn, and keys the plugin does not use, as fast as it goes.
+    // Up and down in turn, one down while the other is up, and keys the
+    // plugin does not use, as fast as it goes.
     const std::uint32_t codes[] = {0x68, 0x62, 0x41, 0x10};
-    for (int k = 0; !stop; ++k) handler(codes[k % 4], 1, 0, 0, 0, 0, (k / 4) % 2);
+    for (int k = 0; !stop; ++k) handler(codes[k % 4], 1, 0, 0, 0, 0, (k / 4 + k % 4) % 2);
   });
   tb::tap(0x74);  // opens the root menu
-  tb::runFor(3000);
+  tb::runFor(300);
+  // Every frame the root menu is drawn whole, its selection on one of its rows.
+  for (int frame = 0; frame < 600; ++frame) {
+    tb::runFrames(1);
+    ASSERT_EQ(tb::screen().size(), 3u) << "frame " << frame;
+    EXPECT_EQ(tb::screen()[0].text, "Trovelyn");
+    const int highlighted = (tb::screen()[1].r == 246 ? 1 : 0) + (tb::screen()[2].r == 246 ? 1 : 0);
+    ASSERT_EQ(highlighted, 1) << "frame " << frame;
+  }
   stop = true;
   host.join();
-  EXPECT_FALSE(tb::screen().empty());  // the menu kept drawing
 }
 
 }  // namespace
