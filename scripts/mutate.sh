@@ -191,14 +191,14 @@ m text-status-place screen src/screen/text.cpp \
 
 # ---- Catalogue: the tables, blips. Rows of item data are marked "data":
 # they point at the item tables and move with them if the tables move.
-m data-surveyed-row catalogue src/catalogue/items_peyotes.h \
-  '{"Peyote 27", 3337.58f, -275.5f, 5.01382f, 67.6833f, true},' '{"Peyote 27", 3337.58f, -257.5f, 5.01382f, 67.6833f, true},' \
+m data-surveyed-row catalogue src/catalogue/data/peyotes.csv \
+  'Peyote 27,3337.58,-275.5,5.01382,67.6833,true' 'Peyote 27,3337.58,-257.5,5.01382,67.6833,true' \
   'data: digits swapped in a surveyed position'
-m data-surveyed-flag catalogue src/catalogue/items_peyotes.h \
-  '{"Peyote 1", 1330.54f, -608.583f, 74.5081f, 41.5166f, true},' '{"Peyote 1", 1330.54f, -608.583f, 74.5081f, 41.5166f, false},' \
+m data-surveyed-flag catalogue src/catalogue/data/peyotes.csv \
+  'Peyote 1,1330.54,-608.583,74.5081,41.5166,true' 'Peyote 1,1330.54,-608.583,74.5081,41.5166,false' \
   'data: a surveyed row marked as an estimate'
 m catalogue-title catalogue src/catalogue/catalogue.cpp \
-  'category("Peyotes", kPeyoteRecords, peyoteBlips),' 'category("Peyote", kPeyoteRecords, peyoteBlips),' \
+  'category("Peyotes", kPeyotesRecords, peyoteBlips),' 'category("Peyote", kPeyotesRecords, peyoteBlips),' \
   'wrong category title'
 m blips-number catalogue src/catalogue/blips.cpp \
   'invoke(kShowBlipNumber, blipHandles[i], i + 1);' 'invoke(kShowBlipNumber, blipHandles[i], i);' \
