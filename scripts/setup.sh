@@ -15,8 +15,21 @@ have_file /usr/lib/wine/wine64 || have_cmd wine64 || need+=(wine64)
 have_file /usr/src/googletest/CMakeLists.txt || need+=(googletest)
 have_file /usr/lib/x86_64-linux-gnu/libgtest.a || need+=(libgtest-dev)
 have_file /usr/include/benchmark/benchmark.h || need+=(libbenchmark-dev)
+# The play page's browser tests: Debian's Chromium, driven from Node.js.
+have_cmd chromium || need+=(chromium)
+have_cmd node || need+=(nodejs)
+have_cmd npm || need+=(npm)
+
+# The browser tests' one npm package, pinned by tests/web/package-lock.json;
+# Playwright's own browser download is never used.
+web_packages() {
+  local dir="$(dirname "$0")/../tests/web"
+  [ -f "$dir/node_modules/.package-lock.json" ] && [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] && return 0
+  (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
 
 if [ ${#need[@]} -eq 0 ]; then
+  web_packages
   exit 0
 fi
 
@@ -30,3 +43,4 @@ echo "Installing: ${need[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q "${need[@]}"
+web_packages
