@@ -1,0 +1,113 @@
+// The play page: the event stream from the server drives every redraw.
+import { getJson } from './api.js';
+import { createControls } from './controls.js';
+import { attachKeyboard } from './keys.js';
+import { createMap } from './map.js';
+import { createCalls, createLegend, createLog, createSettings } from './panels.js';
+import { createScreen, preloadFonts } from './screen.js';
+
+const $ = (id) => document.getElementById(id);
+
+function say(text, isError) {
+  const message = $('control-message');
+  message.textContent = text;
+  message.classList.toggle('error', Boolean(isError));
+}
+
+const screen = createScreen({ canvas: $('screen'), list: $('screen-lines'), announcer: $('highlight-announcer') });
+const showLog = createLog({ list: $('log-lines'), empty: $('log-empty') });
+const showCalls = createCalls($('calls'));
+const showLegend = createLegend($('legend'));
+const settings = createSettings({
+  effective: $('settings-effective'), colourList: $('blip-colours'), editor: $('settings-editor'),
+  apply: $('settings-apply'), reload: $('settings-reload'), message: $('settings-message'),
+});
+
+let latestFrame = -1; // frames count from 0 again after a restart
+let boundCodes = new Set();
+
+function isState(data) {
+  return data && typeof data === 'object' && Array.isArray(data.lines) && data.screen && data.player;
+}
+
+function showState(state) {
+  if (!isState(state) || state.frame < latestFrame) return;
+  latestFrame = state.frame;
+  boundCodes = new Set(Object.values(state.bindings || {}).map((binding) => binding.code).filter((code) => code));
+  screen.draw(state);
+  map.update(state);
+  controls.update(state);
+  showLog(state.log || []);
+  showCalls(state.calls || []);
+  showLegend(state.bindings || {}, state.logEnabled);
+  $('frame-info').textContent = `frame ${state.frame}${state.stepped ? ', stepped' : ''}${state.paused ? ', paused' : ''}`;
+}
+
+const controls = createControls({
+  elements: {
+    vehicle: $('vehicle'), resolution: $('resolution'), ground: $('ground'), clockWrap: $('clock-wrap'),
+    pause: $('pause'), step: $('step'), markerRemove: $('marker-remove'), clockInfo: $('clock-info'),
+  },
+  onState: showState,
+  say,
+});
+
+const map = createMap({
+  svg: $('map'), itemsToggle: $('layer-items'), info: $('map-info'),
+  onClick: (at) => controls.setMarker(at),
+});
+
+attachKeyboard({ getBoundCodes: () => boundCodes, onError: (error) => say(error, true) });
+
+let catalogueLoaded = false;
+async function loadCatalogue() {
+  const answer = await getJson('/api/catalogue');
+  if (answer.ok && Array.isArray(answer.data.categories)) {
+    map.setCatalogue(answer.data.categories);
+    catalogueLoaded = true;
+  }
+}
+
+function setConnection(text) {
+  $('connection').textContent = text;
+  document.body.classList.toggle('connected', text === 'connected');
+}
+
+// EventSource's own retry can wait seconds; after a restart we want the game
+// back at once, so each failure closes the stream and opens a new one soon.
+let events = null;
+let retryDelay = 250;
+function connect() {
+  events = new EventSource('/api/events');
+  events.addEventListener('open', async () => {
+    retryDelay = 250;
+    setConnection('connected');
+    // In stepped mode no frame comes until the next step: show the current one now.
+    const answer = await getJson('/api/state');
+    if (answer.ok) showState(answer.data);
+    if (!catalogueLoaded) loadCatalogue();
+    settings.load();
+  });
+  events.addEventListener('frame', (event) => {
+    try {
+      showState(JSON.parse(event.data));
+    } catch {
+      // A broken frame is skipped; the next one replaces it.
+    }
+  });
+  events.addEventListener('restart', () => {
+    setConnection('restarting');
+    latestFrame = -1;
+  });
+  events.addEventListener('error', () => {
+    events.close();
+    latestFrame = -1;
+    if ($('connection').textContent !== 'restarting') setConnection('reconnecting');
+    setTimeout(connect, retryDelay);
+    retryDelay = Math.min(retryDelay * 2, 2000);
+  });
+}
+
+preloadFonts([0, 1]);
+setConnection('connecting');
+connect();

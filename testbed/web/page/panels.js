@@ -1,0 +1,161 @@
+// The text panels: the position log, the latest frame's native calls, the
+// bindings legend and the settings with their editor.
+import { getJson, putText } from './api.js';
+import { keyLabel } from './keys.js';
+import { blipColour } from './palette.js';
+
+function item(tag, text, className) {
+  const node = document.createElement(tag);
+  if (className) node.className = className;
+  node.textContent = text;
+  return node;
+}
+
+export function createLog({ list, empty }) {
+  let shown = [];
+  return function update(lines) {
+    if (lines.length === shown.length && lines[lines.length - 1] === shown[shown.length - 1]) return;
+    const follow = list.scrollTop + list.clientHeight >= list.scrollHeight - 4;
+    const appended = lines.length > shown.length && shown.every((line, i) => line === lines[i]);
+    if (appended) list.append(...lines.slice(shown.length).map((line) => item('li', line)));
+    else list.replaceChildren(...lines.map((line) => item('li', line)));
+    shown = lines.slice();
+    empty.hidden = lines.length > 0;
+    if (follow) list.scrollTop = list.scrollHeight;
+  };
+}
+
+export function createCalls(list) {
+  let shownKey = '';
+  return function update(calls) {
+    const key = JSON.stringify(calls);
+    if (key === shownKey) return;
+    shownKey = key;
+    list.replaceChildren(...calls.map((call) => {
+      const li = document.createElement('li');
+      li.append(item('span', call.name, 'name'), '(', item('span', call.args.join(', '), 'args'), ')');
+      return li;
+    }));
+  };
+}
+
+const LEGEND = [
+  ['open', 'Open / close the menu'],
+  ['up', 'Up'],
+  ['down', 'Down'],
+  ['select', 'Select'],
+  ['back', 'Back'],
+  ['back2', 'Back'],
+  ['log', 'Write your position'],
+];
+
+export function createLegend(list) {
+  let shownKey = '';
+  return function update(bindings, logEnabled) {
+    const key = JSON.stringify([bindings, logEnabled]);
+    if (key === shownKey) return;
+    shownKey = key;
+    list.replaceChildren(...LEGEND.filter(([role]) => bindings[role]).map(([role, text]) => {
+      const binding = bindings[role];
+      const li = document.createElement('li');
+      li.dataset.role = role;
+      const bound = binding.code !== 0;
+      li.append(item('kbd', bound ? keyLabel(binding.name) : 'no key'), text);
+      if (role === 'log' && !logEnabled) li.append(' (off in trovelyn.ini)');
+      if (!bound || (role === 'log' && !logEnabled)) li.classList.add('off');
+      return li;
+    }));
+  };
+}
+
+// "SPACESHIP_PARTS" -> "Spaceship Parts"
+function categoryName(key) {
+  return key.toLowerCase().split('_').map((word) => word.charAt(0).toUpperCase() + word.slice(1)).join(' ');
+}
+
+function showEffective(container, colourList, effective) {
+  const table = document.createElement('table');
+  const row = (name, value) => {
+    const tr = document.createElement('tr');
+    const td = document.createElement('td');
+    td.append(value);
+    tr.append(item('th', name), td);
+    table.append(tr);
+  };
+  const section = (name) => {
+    const tr = document.createElement('tr');
+    tr.className = 'section';
+    const th = item('th', name);
+    th.colSpan = 2;
+    tr.append(th);
+    table.append(tr);
+  };
+  const swatch = (colour) => {
+    const span = document.createElement('span');
+    span.className = 'swatch';
+    span.style.background = blipColour(colour);
+    return span;
+  };
+
+  section('[CONTROLS]');
+  for (const [name, value] of Object.entries(effective)) {
+    if (value && typeof value === 'object' && 'code' in value) {
+      row(name, value.code ? `${keyLabel(value.name)} (${value.name}, ${value.code})` : `no key (${value.name || 'empty'})`);
+    }
+  }
+  section('[SETTINGS]');
+  row('WRITE_COORDS', effective.logEnabled === 1 ? '1: the position log is on' : `${effective.logEnabled}: the position log is off`);
+  section('[COLOURS]');
+  const colours = effective.colours || {};
+  for (const [name, colour] of Object.entries(colours)) {
+    const cell = document.createDocumentFragment();
+    cell.append(swatch(colour), String(colour));
+    row(name, cell);
+  }
+  container.replaceChildren(table);
+  colourList.replaceChildren(...Object.entries(colours).map(([name, colour]) => {
+    const li = document.createElement('li');
+    li.append(swatch(colour), categoryName(name));
+    return li;
+  }));
+}
+
+export function createSettings({ effective, colourList, editor, apply, reload, message }) {
+  let dirty = false;
+
+  function say(text, isError) {
+    message.textContent = text;
+    message.classList.toggle('error', Boolean(isError));
+  }
+
+  async function load(keepEdits) {
+    const answer = await getJson('/api/settings');
+    if (!answer.ok) {
+      say(answer.error, true);
+      return;
+    }
+    showEffective(effective, colourList, answer.data.effective || {});
+    if (!(keepEdits && dirty)) {
+      editor.value = answer.data.text;
+      dirty = false;
+    }
+  }
+
+  editor.addEventListener('input', () => { dirty = true; });
+  reload.addEventListener('click', () => { dirty = false; load(false); say(''); });
+  apply.addEventListener('click', async () => {
+    apply.disabled = true;
+    say('Saving…');
+    const answer = await putText('/api/settings', editor.value);
+    apply.disabled = false;
+    if (!answer.ok) {
+      say(answer.error, true);
+      return;
+    }
+    dirty = false;
+    say('Saved. The plugin restarts with the new trovelyn.ini.');
+  });
+
+  // After a restart the settings in effect are those of the file now on disk.
+  return { load: () => load(true) };
+}
