@@ -57,6 +57,8 @@ const map = createMap({
   onClick: (at) => controls.setMarker(at),
 });
 
+$('map-reset').addEventListener('click', () => map.showWhole());
+
 attachKeyboard({ getBoundCodes: () => boundCodes, onError: (error) => say(error, true) });
 
 let catalogueLoaded = false;

@@ -44,7 +44,7 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
   };
   svg.append(...Object.values(layers));
 
-  // Marks keep their size on screen whatever the zoom.
+  // Marks and labels keep their size on screen whatever the zoom; labels sit at the view's edges.
   const unit = () => view.w / 150;
 
   function setView(next) {
@@ -64,11 +64,11 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
     const startY = Math.ceil(bounds.minY / GRID_STEP) * GRID_STEP;
     for (let x = startX; x <= bounds.maxX; x += GRID_STEP) {
       lines.push(el('line', { class: 'grid', x1: x, x2: x, y1: -bounds.maxY, y2: -bounds.minY, 'stroke-width': u * 0.15 }));
-      lines.push(el('text', { class: 'grid-label', x: x + u * 0.5, y: -bounds.minY - u * 0.8, 'font-size': u * 2.4 }, [String(x)]));
+      lines.push(el('text', { class: 'grid-label', x: x + u * 0.5, y: view.y + view.h - u * 0.8, 'font-size': u * 2.4 }, [String(x)]));
     }
     for (let y = startY; y <= bounds.maxY; y += GRID_STEP) {
       lines.push(el('line', { class: 'grid', x1: bounds.minX, x2: bounds.maxX, y1: -y, y2: -y, 'stroke-width': u * 0.15 }));
-      lines.push(el('text', { class: 'grid-label', x: bounds.minX + u * 0.5, y: -y - u * 0.6, 'font-size': u * 2.4 }, [String(y)]));
+      lines.push(el('text', { class: 'grid-label', x: view.x + u * 0.5, y: -y - u * 0.6, 'font-size': u * 2.4 }, [String(y)]));
     }
     layers.grid.replaceChildren(
       el('rect', { x: bounds.minX, y: -bounds.maxY, width: bounds.maxX - bounds.minX, height: bounds.maxY - bounds.minY, fill: 'transparent' }),
@@ -174,11 +174,15 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
     shownKeys = keys;
   }
 
+  function showWhole() {
+    setView({ x: -Infinity, y: -Infinity, w: Infinity });
+    drawAll();
+  }
+
   function setCatalogue(categories) {
     catalogue = categories;
     bounds = worldBounds(categories);
-    setView({ x: -Infinity, y: -Infinity, w: Infinity });
-    drawAll();
+    showWhole();
   }
 
   function worldAt(event) {
@@ -204,7 +208,6 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
 
   itemsToggle.addEventListener('change', drawItems);
 
-  setView({ x: -Infinity, y: -Infinity, w: Infinity });
-  drawAll();
-  return { update, setCatalogue, resetView: () => { setView({ x: -Infinity, y: -Infinity, w: Infinity }); drawAll(); } };
+  showWhole();
+  return { update, setCatalogue, showWhole };
 }

@@ -73,6 +73,9 @@ function categoryName(key) {
   return key.toLowerCase().split('_').map((word) => word.charAt(0).toUpperCase() + word.slice(1)).join(' ');
 }
 
+// The order of trovelyn.ini's [CONTROLS] section.
+const CONTROL_ORDER = ['OPEN', 'ENTER', 'BACK', 'BACK2', 'UP', 'DOWN', 'WRITE_COORDS'];
+
 function showEffective(container, colourList, effective) {
   const table = document.createElement('table');
   const row = (name, value) => {
@@ -98,10 +101,11 @@ function showEffective(container, colourList, effective) {
   };
 
   section('[CONTROLS]');
-  for (const [name, value] of Object.entries(effective)) {
-    if (value && typeof value === 'object' && 'code' in value) {
-      row(name, value.code ? `${keyLabel(value.name)} (${value.name}, ${value.code})` : `no key (${value.name || 'empty'})`);
-    }
+  const bindings = Object.entries(effective).filter(([, value]) => value && typeof value === 'object' && 'code' in value);
+  const rank = (name) => (CONTROL_ORDER.includes(name) ? CONTROL_ORDER.indexOf(name) : CONTROL_ORDER.length);
+  bindings.sort(([a], [b]) => rank(a) - rank(b));
+  for (const [name, value] of bindings) {
+    row(name, value.code ? `${keyLabel(value.name)} (${value.name}, ${value.code})` : `no key (${value.name || 'empty'})`);
   }
   section('[SETTINGS]');
   row('WRITE_COORDS', effective.logEnabled === 1 ? '1: the position log is on' : `${effective.logEnabled}: the position log is off`);

@@ -130,6 +130,8 @@ export function createScreen({ canvas, list, announcer }) {
     shown = state;
     canvas.setAttribute('aria-label', `Game screen, ${state.screen.width} by ${state.screen.height}`);
     drawCanvas(canvas, state.screen, state.lines);
+    // A screen smaller than its place on the page shows its pixels, as a small screen would.
+    canvas.classList.toggle('upscaled', canvas.width < canvas.clientWidth);
     fillList(list, state.lines);
     const highlighted = state.lines.filter(isHighlight).map((line) => line.text).join(', ');
     if (highlighted !== announced) {
