@@ -15,7 +15,7 @@ presets=(linux asan tsan windows web)
 passed=0
 failed=0
 status=0
-# The play page's journeys (tests/web), one server and browser each.
+# The play page's journeys (tests/web), one server and browser each, and the page's own logic.
 run_web() {
   echo "=== web: build"
   if ! cmake --preset linux >build-web.log 2>&1 || ! cmake --build --preset linux --target trovelyn-web >>build-web.log 2>&1; then
@@ -27,7 +27,7 @@ run_web() {
   rm -f build-web.log
   echo "=== web: test"
   local out code
-  out=$(cd tests/web && node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=spec journeys/*.test.js 2>&1)
+  out=$(cd tests/web && node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=spec journeys/*.test.js ../../testbed/web/page-tests/*.test.js 2>&1)
   code=$?
   printf '%s\n' "$out"
   local p f
