@@ -32,13 +32,20 @@ export function createControls({ elements, onState, say }) {
     send(markerRemove, () => postJson('/api/marker', at));
   }
 
+  // A value the server reports that the select does not name still shows.
+  function showChoice(select, value) {
+    if (!value) return;
+    if (![...select.options].some((option) => option.value === value)) select.add(new Option(value, value));
+    select.value = value;
+  }
+
   // Every frame shows the world as the server has it, except a control that is
   // still waiting for its answer.
   function update(state) {
     paused = state.paused;
     if (!pending.has(vehicle)) vehicle.checked = state.player.inVehicle;
-    if (!pending.has(resolution) && state.screen.resolution) resolution.value = state.screen.resolution;
-    if (!pending.has(ground) && state.ground) ground.value = state.ground;
+    if (!pending.has(resolution)) showChoice(resolution, state.screen.resolution);
+    if (!pending.has(ground)) showChoice(ground, state.ground);
     if (!pending.has(pause)) {
       pause.setAttribute('aria-pressed', String(paused));
       pause.textContent = paused ? 'Resume' : 'Pause';

@@ -21,10 +21,12 @@ const showLegend = createLegend($('legend'));
 const settings = createSettings({
   effective: $('settings-effective'), colourList: $('blip-colours'), editor: $('settings-editor'),
   apply: $('settings-apply'), reload: $('settings-reload'), message: $('settings-message'),
+  started: () => latestFrame > 0,
 });
 
 let latestFrame = -1; // frames count from 0 again after a restart
 let boundCodes = new Set();
+let shownBindings = '';
 
 function isState(data) {
   return data && typeof data === 'object' && Array.isArray(data.lines) && data.screen && data.player;
@@ -34,12 +36,17 @@ function showState(state) {
   if (!isState(state) || state.frame < latestFrame) return;
   latestFrame = state.frame;
   boundCodes = new Set(Object.values(state.bindings || {}).map((binding) => binding.code).filter((code) => code));
+  // The plugin reads its settings when it starts, on its first frame: the
+  // settings in effect change with its bindings.
+  const bindings = JSON.stringify(state.bindings);
+  if (shownBindings && bindings !== shownBindings) settings.load();
+  shownBindings = bindings;
   screen.draw(state);
   map.update(state);
   controls.update(state);
   showLog(state.log || []);
   showCalls(state.calls || []);
-  showLegend(state.bindings || {}, state.logEnabled);
+  showLegend(state.bindings || {}, state.logEnabled, state.frame > 0);
   $('frame-info').textContent = `frame ${state.frame}${state.stepped ? ', stepped' : ''}${state.paused ? ', paused' : ''}`;
 }
 

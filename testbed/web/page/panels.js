@@ -51,10 +51,14 @@ const LEGEND = [
 
 export function createLegend(list) {
   let shownKey = '';
-  return function update(bindings, logEnabled) {
-    const key = JSON.stringify([bindings, logEnabled]);
+  return function update(bindings, logEnabled, started) {
+    const key = JSON.stringify([bindings, logEnabled, started]);
     if (key === shownKey) return;
     shownKey = key;
+    if (!started) {
+      list.replaceChildren(item('li', 'The keys show once the plugin has started.'));
+      return;
+    }
     list.replaceChildren(...LEGEND.filter(([role]) => bindings[role]).map(([role, text]) => {
       const binding = bindings[role];
       const li = document.createElement('li');
@@ -124,7 +128,7 @@ function showEffective(container, colourList, effective) {
   }));
 }
 
-export function createSettings({ effective, colourList, editor, apply, reload, message }) {
+export function createSettings({ effective, colourList, editor, apply, reload, message, started }) {
   let dirty = false;
 
   function say(text, isError) {
@@ -138,7 +142,8 @@ export function createSettings({ effective, colourList, editor, apply, reload, m
       say(answer.error, true);
       return;
     }
-    showEffective(effective, colourList, answer.data.effective || {});
+    if (started()) showEffective(effective, colourList, answer.data.effective || {});
+    else effective.replaceChildren(item('p', 'The settings in effect show once the plugin has started.', 'muted small'));
     if (!(keepEdits && dirty)) {
       editor.value = answer.data.text;
       dirty = false;
