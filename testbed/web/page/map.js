@@ -44,8 +44,9 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
   };
   svg.append(...Object.values(layers));
 
-  // Marks and labels keep their size on screen whatever the zoom; labels sit at the view's edges.
-  const unit = () => view.w / 150;
+  // World units per pixel of the page: marks and labels keep their size on
+  // screen whatever the zoom, and labels sit at the view's edges.
+  const unit = () => view.w / (svg.clientWidth || 400);
 
   function setView(next) {
     const full = { x: bounds.minX, y: -bounds.maxY, w: bounds.maxX - bounds.minX, h: bounds.maxY - bounds.minY };
@@ -63,12 +64,12 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
     const startX = Math.ceil(bounds.minX / GRID_STEP) * GRID_STEP;
     const startY = Math.ceil(bounds.minY / GRID_STEP) * GRID_STEP;
     for (let x = startX; x <= bounds.maxX; x += GRID_STEP) {
-      lines.push(el('line', { class: 'grid', x1: x, x2: x, y1: -bounds.maxY, y2: -bounds.minY, 'stroke-width': u * 0.15 }));
-      lines.push(el('text', { class: 'grid-label', x: x + u * 0.5, y: view.y + view.h - u * 0.8, 'font-size': u * 2.4 }, [String(x)]));
+      lines.push(el('line', { class: 'grid', x1: x, x2: x, y1: -bounds.maxY, y2: -bounds.minY, 'stroke-width': u * 0.5 }));
+      lines.push(el('text', { class: 'grid-label', x: x + u * 3, y: view.y + view.h - u * 4, 'font-size': u * 10 }, [String(x)]));
     }
     for (let y = startY; y <= bounds.maxY; y += GRID_STEP) {
-      lines.push(el('line', { class: 'grid', x1: bounds.minX, x2: bounds.maxX, y1: -y, y2: -y, 'stroke-width': u * 0.15 }));
-      lines.push(el('text', { class: 'grid-label', x: view.x + u * 0.5, y: -y - u * 0.6, 'font-size': u * 2.4 }, [String(y)]));
+      lines.push(el('line', { class: 'grid', x1: bounds.minX, x2: bounds.maxX, y1: -y, y2: -y, 'stroke-width': u * 0.5 }));
+      lines.push(el('text', { class: 'grid-label', x: view.x + u * 3, y: -y - u * 3, 'font-size': u * 10 }, [String(y)]));
     }
     layers.grid.replaceChildren(
       el('rect', { x: bounds.minX, y: -bounds.maxY, width: bounds.maxX - bounds.minX, height: bounds.maxY - bounds.minY, fill: 'transparent' }),
@@ -86,7 +87,7 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
     for (const category of catalogue) {
       for (const item of category.items) {
         const dot = el('circle', {
-          class: 'map-item', cx: item.x, cy: -item.y, r: u * 0.55, 'stroke-width': u * 0.25,
+          class: 'map-item', cx: item.x, cy: -item.y, r: u * 2.2, 'stroke-width': u,
           'data-surveyed': String(Boolean(item.surveyed)),
         }, [el('title', {}, [`${item.name} (${category.title}), ${item.surveyed ? 'surveyed' : 'estimate'}`])]);
         dots.push(dot);
@@ -101,8 +102,8 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
       class: 'map-blip', 'data-number': blip.number, 'data-colour': blip.colour,
       transform: `translate(${blip.x} ${-blip.y})`,
     }, [
-      el('circle', { r: u * 1.3, fill: blipColour(blip.colour), 'stroke-width': u * 0.2 }),
-      el('text', { 'font-size': u * 1.5 }, [String(blip.number)]),
+      el('circle', { r: u * 6.5, fill: blipColour(blip.colour), 'stroke-width': u }),
+      el('text', { 'font-size': u * 8 }, [String(blip.number)]),
       el('title', {}, [`Blip ${blip.number}, colour ${blip.colour}, at ${round(blip.x)}, ${round(blip.y)}`]),
     ]));
     layers.blips.replaceChildren(...blips);
@@ -118,7 +119,7 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
     // A pin whose point is the marker's position.
     const pin = el('path', {
       d: 'M0 0 C -1.2 -2.2 -2.2 -3 -2.2 -4.4 A 2.2 2.2 0 1 1 2.2 -4.4 C 2.2 -3 1.2 -2.2 0 0 Z',
-      transform: `scale(${u * 0.9})`, 'stroke-width': 0.25,
+      transform: `scale(${u * 2.7})`, 'stroke-width': 0.35,
     });
     layers.marker.replaceChildren(el('g', {
       id: 'map-marker', 'data-x': marker.x, 'data-y': marker.y,
@@ -133,7 +134,7 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
     // The arrow points north at heading 0; headings turn anticlockwise.
     const arrow = el('path', {
       d: 'M0 -2.6 L1.8 2 L0 1 L-1.8 2 Z', 'stroke-width': 0.3,
-      transform: `rotate(${-p.heading}) scale(${u * (p.inVehicle ? 1.2 : 0.9)})`,
+      transform: `rotate(${-p.heading}) scale(${u * (p.inVehicle ? 3.6 : 2.8)})`,
     });
     layers.player.replaceChildren(el('g', {
       id: 'map-player', 'data-x': p.x, 'data-y': p.y, 'data-z': p.z, 'data-heading': p.heading,
@@ -207,6 +208,7 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
   }, { passive: false });
 
   itemsToggle.addEventListener('change', drawItems);
+  new ResizeObserver(drawAll).observe(svg);
 
   showWhole();
   return { update, setCatalogue, showWhole };
