@@ -1,10 +1,12 @@
 import assert from 'node:assert/strict';
 import { category, journey } from '../support/game.js';
 
-journey('Switching a category\'s blips on numbers each item on the map, off removes them', async (game) => {
+// A colour of our own, so that the blips show the one the settings chose.
+const colour = 5;
+
+journey('Switching a category\'s blips on numbers each item on the map, off removes them',
+  { ini: `[COLOURS]\nSPACESHIP_PARTS=${colour}\n` }, async (game) => {
   const parts = category(await game.catalogue(), 'Spaceship Parts');
-  const settings = await (await game.page.request.get(game.api('settings'))).json();
-  const colour = settings.effective.colours.SPACESHIP_PARTS;
 
   await game.press('F5');
   await game.press('Numpad2');

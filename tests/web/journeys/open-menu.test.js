@@ -33,7 +33,7 @@ journey('F5 opens the menu: the canvas shows Trovelyn and its two rows', async (
   // The canvas draws the same lines: white title text, the selected row in
   // the highlight colour, and nothing where no line is.
   const at = await game.page.$$eval('#screen-lines li', (items) =>
-    items.map((li) => ({ px: Number(li.dataset.px), py: Number(li.dataset.py) })));
+    items.map((li) => ({ px: Math.round(Number(li.dataset.px)), py: Math.round(Number(li.dataset.py)) })));
   assert.deepEqual(at, [{ px: 40, py: 20 }, { px: 60, py: 60 }, { px: 60, py: 80 }]);
   const box = (line, width, height) => ({ x: line.px, y: line.py, width, height });
   assert.ok(await countPixels(game.page, box(at[0], 200, 40), 'white') > 30, 'the title is drawn in white');

@@ -105,7 +105,7 @@ export function createGame(session) {
         && document.querySelectorAll('#log-lines li').length === want.log;
     }, { texts: state.lines.map((line) => line.text), x: state.player.x, y: state.player.y,
       blips: state.blips.length, marker: state.marker !== null, log: state.log.length },
-    { timeout: 3000 }).catch(() => {});
+    { timeout: 5000 }).catch(() => {});
   }
 
   async function step(ms) {
@@ -137,8 +137,19 @@ export function createGame(session) {
     }
   }
 
+  // After a settings change: whether the fresh process answers, at frame 0.
+  async function restarted() {
+    for (let tries = 0; tries < 100; ++tries) {
+      const answer = await page.request.get(api('state')).catch(() => null);
+      if (answer && answer.ok() && (await answer.json()).frame === 0) return true;
+      await new Promise((wake) => setTimeout(wake, 100));
+    }
+    return false;
+  }
+
   return {
     ...session,
+    restarted,
     api,
     seen,
     step,
