@@ -64,7 +64,7 @@ export function createLegend(list) {
       const li = document.createElement('li');
       li.dataset.role = role;
       const bound = binding.code !== 0;
-      li.append(item('kbd', bound ? keyLabel(binding.name) : 'no key'), text);
+      li.append(item('kbd', bound ? keyLabel(binding.name) : 'no key'), ' ', text);
       if (role === 'log' && !logEnabled) li.append(' (off in trovelyn.ini)');
       if (!bound || (role === 'log' && !logEnabled)) li.classList.add('off');
       return li;
@@ -130,6 +130,7 @@ function showEffective(container, colourList, effective) {
 
 export function createSettings({ effective, colourList, editor, apply, reload, message, started }) {
   let dirty = false;
+  let restarting = false; // saved, and the plugin not yet back with the new file
 
   function say(text, isError) {
     message.textContent = text;
@@ -141,6 +142,10 @@ export function createSettings({ effective, colourList, editor, apply, reload, m
     if (!answer.ok) {
       say(answer.error, true);
       return;
+    }
+    if (restarting && started()) {
+      restarting = false;
+      say('Saved. The plugin has restarted with the new trovelyn.ini.');
     }
     if (started()) showEffective(effective, colourList, answer.data.effective || {});
     else effective.replaceChildren(item('p', 'The settings in effect show once the plugin has started.', 'muted small'));
@@ -162,7 +167,8 @@ export function createSettings({ effective, colourList, editor, apply, reload, m
       return;
     }
     dirty = false;
-    say('Saved. The plugin restarts with the new trovelyn.ini.');
+    restarting = true;
+    say('Saved. The plugin restarts with the new trovelyn.ini…');
   });
 
   // After a restart the settings in effect are those of the file now on disk.
