@@ -112,6 +112,7 @@ function fillList(list, lines) {
     li.dataset.font = String(line.font);
     li.dataset.colour = colourText(line);
     li.dataset.highlight = String(isHighlight(line));
+    if (isHighlight(line)) li.setAttribute('aria-current', 'true');
     li.title = `at ${line.px}, ${line.py} px, scale ${line.scale}, font ${line.font}`;
     return li;
   });
@@ -130,8 +131,8 @@ export function createScreen({ canvas, list, announcer }) {
     shown = state;
     canvas.setAttribute('aria-label', `Game screen, ${state.screen.width} by ${state.screen.height}`);
     drawCanvas(canvas, state.screen, state.lines);
-    // A screen smaller than its place on the page shows its pixels, as a small screen would.
-    canvas.classList.toggle('upscaled', canvas.width < canvas.clientWidth);
+    // A screen much smaller than its place on the page shows its pixels, as a small screen would.
+    canvas.classList.toggle('upscaled', 1.5 * canvas.width <= canvas.clientWidth);
     fillList(list, state.lines);
     const highlighted = state.lines.filter(isHighlight).map((line) => line.text).join(', ');
     if (highlighted !== announced) {
