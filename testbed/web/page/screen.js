@@ -131,8 +131,7 @@ export function createScreen({ canvas, list, announcer }) {
     shown = state;
     canvas.setAttribute('aria-label', `Game screen, ${state.screen.width} by ${state.screen.height}`);
     drawCanvas(canvas, state.screen, state.lines);
-    // A screen much smaller than its place on the page shows its pixels, as a small screen would.
-    canvas.classList.toggle('upscaled', 1.5 * canvas.width <= canvas.clientWidth);
+    showPixels();
     fillList(list, state.lines);
     const highlighted = state.lines.filter(isHighlight).map((line) => line.text).join(', ');
     if (highlighted !== announced) {
@@ -140,6 +139,10 @@ export function createScreen({ canvas, list, announcer }) {
       announcer.textContent = highlighted;
     }
   }
+
+  // A screen much smaller than its place on the page shows its pixels, as a small screen would.
+  const showPixels = () => canvas.classList.toggle('upscaled', 1.5 * canvas.width <= canvas.clientWidth);
+  new ResizeObserver(showPixels).observe(canvas);
 
   redrawAfterFontLoad = () => {
     if (shown) drawCanvas(canvas, shown.screen, shown.lines);
