@@ -3,16 +3,12 @@ import { getJson } from './api.js';
 import { createControls } from './controls.js';
 import { attachKeyboard } from './keys.js';
 import { createMap } from './map.js';
-import { createCalls, createLegend, createLog, createSettings } from './panels.js';
+import { createCalls, createLegend, createLog, createSettings, showMessage } from './panels.js';
 import { createScreen, preloadFonts } from './screen.js';
 
 const $ = (id) => document.getElementById(id);
 
-function say(text, isError) {
-  const message = $('control-message');
-  message.textContent = text;
-  message.classList.toggle('error', Boolean(isError));
-}
+const say = (text, isError) => showMessage($('control-message'), text, isError);
 
 const screen = createScreen({ canvas: $('screen'), list: $('screen-lines'), announcer: $('highlight-announcer') });
 const showLog = createLog({ list: $('log-lines'), empty: $('log-empty') });

@@ -4,6 +4,12 @@ import { getJson, putText } from './api.js';
 import { keyLabel } from './keys.js';
 import { blipColour } from './palette.js';
 
+// Shows the answer to an action, or its error, in a message line.
+export function showMessage(element, text, isError) {
+  element.textContent = text;
+  element.classList.toggle('error', Boolean(isError));
+}
+
 function item(tag, text, className) {
   const node = document.createElement(tag);
   if (className) node.className = className;
@@ -72,9 +78,10 @@ export function createLegend(list) {
   };
 }
 
-// "SPACESHIP_PARTS" -> "Spaceship Parts"
+// "UNDER_THE_BRIDGES" -> "Under the Bridges", as the catalogue titles it.
 function categoryName(key) {
-  return key.toLowerCase().split('_').map((word) => word.charAt(0).toUpperCase() + word.slice(1)).join(' ');
+  return key.toLowerCase().split('_')
+    .map((word, k) => (k > 0 && word === 'the' ? word : word.charAt(0).toUpperCase() + word.slice(1))).join(' ');
 }
 
 // The order of trovelyn.ini's [CONTROLS] section.
@@ -132,10 +139,7 @@ export function createSettings({ effective, colourList, editor, apply, reload, m
   let dirty = false;
   let restarting = false; // saved, and the plugin not yet back with the new file
 
-  function say(text, isError) {
-    message.textContent = text;
-    message.classList.toggle('error', Boolean(isError));
-  }
+  const say = (text, isError) => showMessage(message, text, isError);
 
   async function load(keepEdits) {
     const answer = await getJson('/api/settings');
