@@ -60,12 +60,13 @@ function typingInto(target) {
   return target.tagName === 'INPUT' && !['checkbox', 'radio', 'button', 'submit', 'reset', 'range'].includes(target.type);
 }
 
-export function attachKeyboard({ getBoundCodes, onError }) {
+export function attachKeyboard({ getBoundCodes, onKey, onError }) {
   // One request at a time, so the server sees the keys in the order they were pressed.
   let queue = Promise.resolve();
   function send(event) {
     if (typingInto(event.target)) return;
     if (isBound(event.code, getBoundCodes())) event.preventDefault();
+    onKey(virtualKey(event.code), event.type === 'keydown');
     const body = { type: event.type, code: event.code, key: event.key, repeat: event.repeat, altKey: event.altKey };
     queue = queue.then(async () => {
       const answer = await postJson('/api/key', body);

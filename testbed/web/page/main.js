@@ -3,7 +3,7 @@ import { getJson } from './api.js';
 import { createControls } from './controls.js';
 import { attachKeyboard } from './keys.js';
 import { createMap } from './map.js';
-import { createCalls, createLegend, createLog, createSettings, showMessage } from './panels.js';
+import { createCalls, createLegend, createLog, createSettings, showKeyHeld, showMessage } from './panels.js';
 import { createScreen, preloadFonts } from './screen.js';
 
 const $ = (id) => document.getElementById(id);
@@ -62,7 +62,17 @@ const map = createMap({
 
 $('map-reset').addEventListener('click', () => map.showWhole());
 
-attachKeyboard({ getBoundCodes: () => boundCodes, onError: (error) => say(error, true) });
+attachKeyboard({
+  getBoundCodes: () => boundCodes,
+  onKey: (code, down) => showKeyHeld($('legend'), code, down),
+  onError: (error) => say(error, true),
+});
+
+// Say where the keys go while the settings editor has them.
+const hint = $('keys-hint');
+const playHint = hint.textContent;
+$('settings-editor').addEventListener('focus', () => { hint.textContent = 'Keys go to the settings editor now; click outside it to play.'; });
+$('settings-editor').addEventListener('blur', () => { hint.textContent = playHint; });
 
 let catalogueLoaded = false;
 async function loadCatalogue() {

@@ -69,6 +69,7 @@ export function createLegend(list) {
       const binding = bindings[role];
       const li = document.createElement('li');
       li.dataset.role = role;
+      li.dataset.code = String(binding.code);
       const bound = binding.code !== 0;
       li.append(item('kbd', bound ? keyLabel(binding.name) : 'no key'), ' ', text);
       if (role === 'log' && !logEnabled) li.append(' (off in trovelyn.ini)');
@@ -76,6 +77,11 @@ export function createLegend(list) {
       return li;
     }));
   };
+}
+
+// Lights up the legend's keys while they are held.
+export function showKeyHeld(list, code, down) {
+  for (const li of list.querySelectorAll(`li[data-code="${code}"]`)) li.classList.toggle('held', down);
 }
 
 // "UNDER_THE_BRIDGES" -> "Under the Bridges", as the catalogue titles it.
