@@ -10,7 +10,9 @@ const $ = (id) => document.getElementById(id);
 
 const say = (text, isError) => showMessage($('control-message'), text, isError);
 
-const screen = createScreen({ canvas: $('screen'), list: $('screen-lines'), announcer: $('highlight-announcer') });
+const screen = createScreen({
+  canvas: $('screen'), list: $('screen-lines'), empty: $('screen-empty'), announcer: $('highlight-announcer'),
+});
 const showLog = createLog({ list: $('log-lines'), empty: $('log-empty') });
 const showCalls = createCalls($('calls'));
 const showLegend = createLegend($('legend'));

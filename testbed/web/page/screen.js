@@ -119,7 +119,7 @@ function fillList(list, lines) {
   list.replaceChildren(...items);
 }
 
-export function createScreen({ canvas, list, announcer }) {
+export function createScreen({ canvas, list, empty, announcer }) {
   let shown = null; // the state last drawn
   let shownKey = '';
   let announced = '';
@@ -133,6 +133,7 @@ export function createScreen({ canvas, list, announcer }) {
     drawCanvas(canvas, state.screen, state.lines);
     showPixels();
     fillList(list, state.lines);
+    empty.hidden = state.lines.length > 0;
     const highlighted = state.lines.filter(isHighlight).map((line) => line.text).join(', ');
     if (highlighted !== announced) {
       announced = highlighted;
