@@ -63,8 +63,14 @@ function typingInto(target) {
 export function attachKeyboard({ getBoundCodes, onKey, onError }) {
   // One request at a time, so the server sees the keys in the order they were pressed.
   let queue = Promise.resolve();
+  // The game gets a key's release exactly when it got the key: a key pressed
+  // in the editor and let go outside it is no tap, and one let go inside it is
+  // no longer held.
+  const down = new Set();
   function send(event) {
-    if (typingInto(event.target)) return;
+    if (event.type === 'keydown' ? typingInto(event.target) : !down.has(event.code)) return;
+    if (event.type === 'keydown') down.add(event.code);
+    else down.delete(event.code);
     if (isBound(event.code, getBoundCodes())) event.preventDefault();
     onKey(virtualKey(event.code), event.type === 'keydown');
     const body = { type: event.type, code: event.code, key: event.key, repeat: event.repeat, altKey: event.altKey };
