@@ -60,17 +60,27 @@ function typingInto(target) {
   return target.tagName === 'INPUT' && !['checkbox', 'radio', 'button', 'submit', 'reset', 'range'].includes(target.type);
 }
 
+// Whether a key event goes to the game. A press does unless it is typed into
+// a text field; a release does exactly when its press did, so a key pressed in
+// the settings editor and let go outside it is no tap, and one let go inside
+// it is no longer held.
+export function keyRouter() {
+  const down = new Set();
+  return function forGame(type, code, typing) {
+    if (type === 'keydown') {
+      if (!typing) down.add(code);
+      return !typing;
+    }
+    return down.delete(code);
+  };
+}
+
 export function attachKeyboard({ getBoundCodes, onKey, onError }) {
   // One request at a time, so the server sees the keys in the order they were pressed.
   let queue = Promise.resolve();
-  // The game gets a key's release exactly when it got the key: a key pressed
-  // in the editor and let go outside it is no tap, and one let go inside it is
-  // no longer held.
-  const down = new Set();
+  const forGame = keyRouter();
   function send(event) {
-    if (event.type === 'keydown' ? typingInto(event.target) : !down.has(event.code)) return;
-    if (event.type === 'keydown') down.add(event.code);
-    else down.delete(event.code);
+    if (!forGame(event.type, event.code, typingInto(event.target))) return;
     if (isBound(event.code, getBoundCodes())) event.preventDefault();
     onKey(virtualKey(event.code), event.type === 'keydown');
     const body = { type: event.type, code: event.code, key: event.key, repeat: event.repeat, altKey: event.altKey };
