@@ -20,7 +20,7 @@ export function glyphPx(scale, screenHeight) {
   return scale * (screenHeight / REFERENCE_HEIGHT) * GLYPH_PX_PER_SCALE_AT_720;
 }
 
-export function colourText(line) {
+function colourText(line) {
   return `${line.r},${line.g},${line.b},${line.a}`;
 }
 
