@@ -27,5 +27,6 @@ journey('The README screenshot: Spaceship Parts listed, their blips on the map',
   // The settings panel read the file before the plugin started; read it again.
   await game.page.locator('#settings-reload').click();
   await game.page.locator('#settings-effective', { hasText: 'VK_F5' }).waitFor({ timeout: 5000 });
+  await game.page.evaluate(() => window.scrollTo(0, 0));
   await game.page.screenshot({ path: join(repoRoot, 'docs/page.png') });
 });
