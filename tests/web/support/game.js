@@ -7,6 +7,7 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { chromium } from 'playwright-core';
 
@@ -182,6 +183,8 @@ export function journey(name, options, body) {
     const slug = name.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '');
     try {
       await body(createGame(session));
+      const thrown = session.problems.filter((problem) => problem.startsWith('page error'));
+      assert.deepEqual(thrown, [], 'the page threw no error');
     } finally {
       await finish(session, slug);
     }
