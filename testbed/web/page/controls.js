@@ -46,10 +46,7 @@ export function createControls({ elements, onState, say }) {
     if (!pending.has(vehicle)) vehicle.checked = state.player.inVehicle;
     if (!pending.has(resolution)) showChoice(resolution, state.screen.resolution);
     if (!pending.has(ground)) showChoice(ground, state.ground);
-    if (!pending.has(pause)) {
-      pause.setAttribute('aria-pressed', String(paused));
-      pause.textContent = paused ? 'Resume' : 'Pause';
-    }
+    if (!pending.has(pause)) pause.setAttribute('aria-pressed', String(paused));
     if (!pending.has(step)) step.disabled = !(paused || state.stepped);
     if (!pending.has(markerRemove)) markerRemove.disabled = !state.marker;
     clockInfo.textContent = `tick ${state.tick}`;
