@@ -46,6 +46,8 @@ function startServer(dir) {
     child.stderr.setEncoding('utf8').on('data', (chunk) => { output += chunk; });
     child.on('error', (error) => { clearTimeout(timer); rejectStart(error); });
     child.on('exit', (code) => { clearTimeout(timer); rejectStart(new Error(`server exited (${code}):\n${output}`)); });
+    // A journey cut short by the runner's timeout leaves no server behind.
+    process.on('exit', () => child.kill('SIGKILL'));
   });
 }
 
@@ -62,14 +64,21 @@ async function launch({ ini } = {}) {
   const dir = mkdtempSync(join(tmpdir(), 'trovelyn-web-'));
   if (ini !== undefined) writeFileSync(join(dir, 'trovelyn.ini'), ini);
   const server = await startServer(dir);
-  const browser = await chromium.launch({ executablePath: chromiumPath, args: chromiumArgs });
-  const page = await browser.newPage({ viewport: { width: 1400, height: 1000 } });
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('console', (message) => { if (message.type() === 'error') problems.push(`console: ${message.text()}`); });
-  await page.goto(server.url);
-  await page.locator('#connection', { hasText: 'connected' }).waitFor({ timeout: 10000 });
-  return { dir, server, browser, page, problems };
+  let browser = null;
+  try {
+    browser = await chromium.launch({ executablePath: chromiumPath, args: chromiumArgs });
+    const page = await browser.newPage({ viewport: { width: 1400, height: 1000 } });
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    page.on('console', (message) => { if (message.type() === 'error') problems.push(`console: ${message.text()}`); });
+    await page.goto(server.url);
+    await page.locator('#connection', { hasText: 'connected' }).waitFor({ timeout: 10000 });
+    return { dir, server, browser, page, problems };
+  } catch (error) {
+    await browser?.close();
+    await stopServer(server.child);
+    throw new Error(`${error.message}\nserver output:\n${server.output()}`);
+  }
 }
 
 export function createGame(session) {
