@@ -23,6 +23,11 @@ function countPixels(page, box, kind) {
 }
 
 journey('F5 opens the menu: the canvas shows Trovelyn and its two rows', async (game) => {
+  // Which key-downs the page kept from the browser (F5 must not reload it).
+  await game.page.evaluate(() => {
+    window.keptKeys = {};
+    window.addEventListener('keydown', (event) => { window.keptKeys[event.code] = event.defaultPrevented; });
+  });
   await game.step(100);
   assert.deepEqual(await game.texts(), [], 'nothing is drawn before the open key');
 
@@ -46,4 +51,7 @@ journey('F5 opens the menu: the canvas shows Trovelyn and its two rows', async (
   assert.deepEqual(await game.highlighted(), ['Blip menu'], 'Numpad 2 moves the highlight down');
   await game.press('F5');
   assert.deepEqual(await game.texts(), [], 'F5 again closes the menu');
+  await game.press('KeyQ');
+  assert.deepEqual(await game.page.evaluate(() => window.keptKeys), { F5: true, Numpad2: true, KeyQ: false },
+    'the keys bound in effect, and only those, do not reach the browser');
 });
