@@ -27,18 +27,13 @@ bool readPort(const char* text, int& port) {
   return true;
 }
 
-// The same flags again, on the port now in use (it stays the page's address).
-void restart(char** argv, int port) {
-  std::vector<std::string> args{argv[0]};
-  for (char** arg = argv + 1; *arg; ++arg) {
-    if (std::strcmp(*arg, "--port") == 0 && arg[1]) {
-      ++arg;
-      continue;
-    }
-    args.push_back(*arg);
-  }
-  args.push_back("--port");
-  args.push_back(std::to_string(port));
+// The same flags again, with the folders as absolute paths and the port now
+// in use, so the page's address stays.
+void restart(const char* program, const web::ServerOptions& options, const fs::path& dir, bool ownDir,
+             int port) {
+  std::vector<std::string> args{program, "--port", std::to_string(port), "--page", options.pageDir};
+  if (!ownDir) args.insert(args.end(), {"--dir", dir.string()});
+  if (options.stepped) args.push_back("--stepped");
   std::vector<char*> pointers;
   for (auto& arg : args) pointers.push_back(arg.data());
   pointers.push_back(nullptr);
@@ -74,6 +69,7 @@ int main(int argc, char** argv) {
 
   std::error_code failed;
   options.pageDir = fs::absolute(options.pageDir).string();
+  dir = fs::absolute(dir);
   fs::create_directories(dir, failed);
   if (ownDir && !fs::exists(dir / "trovelyn.ini"))
     fs::copy_file(TROVELYN_SOURCE_INI, dir / "trovelyn.ini", failed);
@@ -91,6 +87,6 @@ int main(int argc, char** argv) {
     web::stopGame();
     return 1;
   }
-  restart(argv, port);
+  restart(argv[0], options, dir, ownDir, port);
   return 1;
 }

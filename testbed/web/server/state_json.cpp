@@ -1,5 +1,7 @@
 #include "state_json.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "catalogue/catalogue.h"
@@ -38,15 +40,26 @@ std::string colourKey(const char* title) {
   return key;
 }
 
-json vec(const tb::Vec3& at) { return {{"x", at.x}, {"y", at.y}, {"z", at.z}}; }
+// The shortest decimal that reads back as the same float, so 0.9f is sent as
+// 0.9 and not as the double nearest to it, 0.8999999761581421.
+double decimal(float value) {
+  char text[32];
+  for (int digits = 6; digits < 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) return std::strtod(text, nullptr);
+  }
+  return static_cast<double>(value);
+}
+
+json vec(const tb::Vec3& at) { return {{"x", decimal(at.x)}, {"y", decimal(at.y)}, {"z", decimal(at.z)}}; }
 
 json lineJson(const tb::TextLine& line, const tb::World& world) {
   return {{"text", line.text},
-          {"x", line.x},
-          {"y", line.y},
+          {"x", decimal(line.x)},
+          {"y", decimal(line.y)},
           {"px", static_cast<double>(line.x) * world.screenWidth},
           {"py", static_cast<double>(line.y) * world.screenHeight},
-          {"scale", line.scale},
+          {"scale", decimal(line.scale)},
           {"font", line.font},
           {"r", line.r},
           {"g", line.g},
@@ -96,10 +109,10 @@ std::string stateJson(const FrameView& view) {
         {"resolution", resolutionName(world.screenWidth, world.screenHeight)}}},
       {"lines", lines},
       {"player",
-       {{"x", player.position.x},
-        {"y", player.position.y},
-        {"z", player.position.z},
-        {"heading", player.heading},
+       {{"x", decimal(player.position.x)},
+        {"y", decimal(player.position.y)},
+        {"z", decimal(player.position.z)},
+        {"heading", decimal(player.heading)},
         {"inVehicle", world.inVehicle}}},
       {"marker", marker},
       {"blips", blips},
@@ -130,10 +143,10 @@ std::string catalogueJson() {
     for (std::int32_t k = 0; k < category.count; ++k) {
       const ItemRecord& item = category.records[k];
       items.push_back({{"name", item.name},
-                       {"x", item.x},
-                       {"y", item.y},
-                       {"z", item.z},
-                       {"heading", item.heading},
+                       {"x", decimal(item.x)},
+                       {"y", decimal(item.y)},
+                       {"z", decimal(item.z)},
+                       {"heading", decimal(item.heading)},
                        {"surveyed", item.surveyed}});
     }
     list.push_back({{"title", category.title}, {"items", items}});
