@@ -1,4 +1,5 @@
 // trovelyn-web: the plugin on the testbed, played from a page in the browser.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  signal(SIGPIPE, SIG_IGN);  // a tab closed mid-answer is the server's to notice, not a reason to stop
   web::startGame(options.stepped);
   int port = 0;
   const bool restartAsked = web::serve(options, port);
