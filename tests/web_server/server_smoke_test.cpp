@@ -124,6 +124,9 @@ TEST_F(Server, BadRequestsAreAnsweredAndTheGameGoesOn) {
 }
 
 TEST_F(Server, EventStreamSendsEachStepsState) {
+  // The HTTP library sets up its parsers on first use; do it on this thread,
+  // before the listener's, or the thread sanitizer sees them shared unguarded.
+  EXPECT_EQ(get("/api/state")["frame"], 0);
   std::string received;
   std::thread listener([&] {
     httplib::Client events("127.0.0.1", port);
