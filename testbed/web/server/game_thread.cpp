@@ -86,9 +86,14 @@ void runSteppedFrame() {
   runFrame();
 }
 
+// The part of a millisecond not yet counted carries over, so the clock keeps
+// to the wall clock; after a stall it jumps at most kMaxRealFrameMs.
 void runRealFrame() {
   const std::uint32_t ms = msSince(lastFrameWall);
-  lastFrameWall = Clock::now();
+  if (ms == kMaxRealFrameMs)
+    lastFrameWall = Clock::now();
+  else
+    lastFrameWall += std::chrono::milliseconds(ms);
   tb::setFrameStep(ms);
   runFrame();
 }
