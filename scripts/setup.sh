@@ -2,7 +2,10 @@
 # Makes sure this Debian machine has what building and testing Trovelyn needs.
 # As root it installs what is missing with apt-get; otherwise it says what to install.
 # `setup.sh bench` also wants what scripts/bench.sh measures with (valgrind).
+# `setup.sh page` checks only what the play page needs (no Wine, no mingw).
 set -euo pipefail
+page_only=false
+[ "${1:-}" = page ] && page_only=true
 
 need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
@@ -11,16 +14,39 @@ have_file() { [ -e "$1" ]; }
 have_cmd cmake || need+=(cmake)
 have_cmd ninja || need+=(ninja-build)
 have_cmd g++ || need+=(g++)
-have_cmd x86_64-w64-mingw32-g++-posix || need+=(mingw-w64)
-have_file /usr/lib/wine/wine64 || have_cmd wine64 || need+=(wine64)
-have_file /usr/src/googletest/CMakeLists.txt || need+=(googletest)
+if ! $page_only; then
+  have_cmd x86_64-w64-mingw32-g++-posix || need+=(mingw-w64)
+  have_file /usr/lib/wine/wine64 || have_cmd wine64 || need+=(wine64)
+  have_file /usr/src/googletest/CMakeLists.txt || need+=(googletest)
+fi
 have_file /usr/lib/x86_64-linux-gnu/libgtest.a || need+=(libgtest-dev)
 have_file /usr/include/benchmark/benchmark.h || need+=(libbenchmark-dev)
 if [ "${1:-}" = bench ]; then
   have_file /usr/include/valgrind/callgrind.h || need+=(valgrind)
 fi
+# The play page's server and its fonts (game fonts 0 and 1).
+have_cmd pkg-config || need+=(pkgconf)
+have_file /usr/include/httplib.h || need+=(libcpp-httplib-dev)
+have_file /usr/include/nlohmann/json.hpp || need+=(nlohmann-json3-dev)
+have_file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf || need+=(fonts-dejavu-core)
+have_file /usr/share/fonts/opentype/lobster/lobster.otf || need+=(fonts-lobster)
+# The play page's browser tests: Debian's Chromium, driven from Node.js.
+if ! $page_only; then
+  have_cmd chromium || need+=(chromium)
+  have_cmd node || need+=(nodejs)
+  have_cmd npm || need+=(npm)
+fi
+
+# The browser tests' one npm package, pinned by tests/web/package-lock.json;
+# Playwright's own browser download is never used.
+web_packages() {
+  local dir="$(dirname "$0")/../tests/web"
+  [ -f "$dir/node_modules/.package-lock.json" ] && [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] && return 0
+  (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
 
 if [ ${#need[@]} -eq 0 ]; then
+  $page_only || web_packages
   exit 0
 fi
 
@@ -34,3 +60,4 @@ echo "Installing: ${need[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q "${need[@]}"
+$page_only || web_packages

@@ -2,19 +2,47 @@
 # Builds Trovelyn for Linux (plain and with sanitizers) and for Windows, and
 # runs every test: unit and behaviour tests on Linux, the same under the
 # address, undefined-behaviour and thread sanitizers, and the Windows tests on
-# the real trovelyn.asi under Wine.
+# the real trovelyn.asi under Wine, and the play page's journeys in headless
+# Chromium against the linux build's trovelyn-web.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || exit 1
 source scripts/wine-env.sh
 
-presets=(linux asan tsan windows)
+presets=(linux asan tsan windows web)
 [ $# -gt 0 ] && presets=("$@")
 
 passed=0
 failed=0
 status=0
+# The play page's journeys (tests/web), one server and browser each, and the page's own logic.
+run_web() {
+  echo "=== web: build"
+  if ! cmake --preset linux >build-web.log 2>&1 || ! cmake --build --preset linux --target trovelyn-web >>build-web.log 2>&1; then
+    tail -40 build-web.log
+    echo "=== web: build failed"
+    status=1
+    return
+  fi
+  rm -f build-web.log
+  echo "=== web: test"
+  local out code
+  out=$(cd tests/web && node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=spec journeys/*.test.js ../../testbed/web/page-tests/*.test.js 2>&1)
+  code=$?
+  printf '%s\n' "$out"
+  local p f
+  p=$(printf '%s\n' "$out" | sed -n 's/^ℹ pass \([0-9]*\)$/\1/p' | tail -1)
+  f=$(printf '%s\n' "$out" | sed -n 's/^ℹ fail \([0-9]*\)$/\1/p' | tail -1)
+  passed=$((passed + ${p:-0}))
+  failed=$((failed + ${f:-0}))
+  [ $code -eq 0 ] && [ -n "$p" ] || status=1
+}
+
 for preset in "${presets[@]}"; do
+  if [ "$preset" = web ]; then
+    run_web
+    continue
+  fi
   echo "=== $preset: build"
   if ! cmake --preset "$preset" >"build-$preset.log" 2>&1 || ! cmake --build --preset "$preset" >>"build-$preset.log" 2>&1; then
     tail -40 "build-$preset.log"

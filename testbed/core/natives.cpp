@@ -65,23 +65,29 @@ std::uint32_t Call::u(std::size_t k) const { return static_cast<std::uint32_t>(a
 float Call::f(std::size_t k) const { return floatFromSlot(args.at(k)); }
 std::string Call::s(std::size_t k) const { return strings.at(k); }
 
-std::string Call::describe() const {
+std::vector<std::string> Call::describeArgs() const {
   const detail::NativeInfo* info = hash ? findNative(hash) : nullptr;
-  std::string text = name + "(";
+  std::vector<std::string> texts;
   for (std::size_t k = 0; k < args.size(); ++k) {
-    if (k) text += ", ";
     const char kind = info && k < std::strlen(info->argKinds) ? info->argKinds[k] : 'u';
     char piece[64];
     switch (kind) {
       case 'i': std::snprintf(piece, sizeof piece, "%" PRId32, i(k)); break;
       case 'f': std::snprintf(piece, sizeof piece, "%g", static_cast<double>(f(k))); break;
-      case 's': text += "\"" + strings[k] + "\""; continue;
+      case 's': texts.push_back("\"" + strings[k] + "\""); continue;
       case 'p': std::snprintf(piece, sizeof piece, "&"); break;
-      case 'r': text += "&" + strings[k]; continue;
+      case 'r': texts.push_back("&" + strings[k]); continue;
       default: std::snprintf(piece, sizeof piece, "%" PRIu64, args[k]); break;
     }
-    text += piece;
+    texts.push_back(piece);
   }
+  return texts;
+}
+
+std::string Call::describe() const {
+  std::string text = name + "(";
+  const std::vector<std::string> texts = describeArgs();
+  for (std::size_t k = 0; k < texts.size(); ++k) text += (k ? ", " : "") + texts[k];
   return text + ")";
 }
 

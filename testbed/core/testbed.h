@@ -131,6 +131,7 @@ struct Call {
   std::uint32_t u(std::size_t k) const;
   float f(std::size_t k) const;          // argument k as a float
   std::string s(std::size_t k) const;    // the string behind argument k
+  std::vector<std::string> describeArgs() const;  // each argument as describe shows it
   std::string describe() const;          // "name(arg, arg, ...)"
 };
 const std::vector<Call>& trace();

@@ -1,0 +1,50 @@
+// Which browser keys the page keeps from the browser: those a binding in effect uses.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { isBound, keyLabel, keyRouter } from '../page/keys.js';
+
+const defaults = new Set([116, 101, 96, 8, 104, 98, 118]); // F5, Num 5, Num 0, Backspace, Num 8, Num 2, F7
+
+test('a key is kept from the browser exactly when a binding in effect uses it', () => {
+  const cases = [
+    // [KeyboardEvent.code, bindings, kept]
+    ['F5', defaults, true],
+    ['F7', defaults, true],
+    ['Backspace', defaults, true],
+    ['Numpad8', defaults, true], // arrives as "ArrowUp" with Num Lock off; the code is the same
+    ['Numpad0', defaults, true],
+    ['ArrowUp', defaults, false], // the arrow key is not the keypad's 8
+    ['Digit8', defaults, false],
+    ['F6', defaults, false],
+    ['Tab', defaults, false],
+    ['KeyA', new Set([0x41]), true],
+    ['Digit5', new Set([0x35]), true],
+    ['F12', new Set([0x7b]), true],
+    ['ShiftLeft', new Set([0x10]), true], // VK_SHIFT is met by either Shift key
+    ['ShiftRight', new Set([0xa0]), false], // VK_LSHIFT is the left one only
+    ['Unidentified', new Set([0]), false], // an unbound action's code 0 binds nothing
+  ];
+  for (const [code, bound, kept] of cases) assert.equal(isBound(code, bound), kept, code);
+});
+
+test('the legend names keys as a player knows them', () => {
+  const cases = [['VK_F5', 'F5'], ['VK_NUMPAD8', 'Num 8'], ['VK_BACK', 'Backspace'], ['A', 'A'], ['', 'none']];
+  for (const [name, label] of cases) assert.equal(keyLabel(name), label, name);
+});
+
+test('keys typed into the settings editor stay out of the game, and every key the game got is released', () => {
+  const cases = [
+    // [events as [type, code, typing], the events that reach the game]
+    [[['keydown', 'KeyQ', true], ['keyup', 'KeyQ', true]], []],
+    [[['keydown', 'Tab', true], ['keyup', 'Tab', false]], []], // Tab leaves the editor: its release is no tap
+    [[['keydown', 'KeyW', false], ['keyup', 'KeyW', true]], ['keydown KeyW', 'keyup KeyW']], // let go inside the editor
+    [[['keydown', 'Numpad2', false], ['keydown', 'Numpad2', false], ['keyup', 'Numpad2', false]],
+      ['keydown Numpad2', 'keydown Numpad2', 'keyup Numpad2']], // auto-repeat as the browser sends it
+    [[['keyup', 'F5', false]], []], // pressed before the page had the keyboard
+  ];
+  for (const [events, reached] of cases) {
+    const forGame = keyRouter();
+    const sent = events.filter(([type, code, typing]) => forGame(type, code, typing)).map(([type, code]) => `${type} ${code}`);
+    assert.deepEqual(sent, reached, JSON.stringify(events));
+  }
+});

@@ -1,0 +1,24 @@
+// The map's extent and the blip colours.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { worldBounds } from '../page/map.js';
+import { blipColour } from '../page/palette.js';
+
+test('the map covers every catalogue item with a margin on each side', () => {
+  const categories = [
+    { title: 'A', items: [{ x: -100, y: 500 }, { x: 300, y: -200 }] },
+    { title: 'B', items: [{ x: 50, y: 900 }] },
+  ];
+  const bounds = worldBounds(categories);
+  assert.ok(bounds.minX < -100 && bounds.maxX > 300, `x ${bounds.minX} to ${bounds.maxX}`);
+  assert.ok(bounds.minY < -200 && bounds.maxY > 900, `y ${bounds.minY} to ${bounds.maxY}`);
+  assert.ok(bounds.maxX - bounds.minX < 1.5 * 400 && bounds.maxY - bounds.minY < 1.5 * 1100, 'the margin is small');
+});
+
+test('every default blip colour has a colour of its own, and every number has some colour', () => {
+  const defaults = [0, 1, 3, 16, 21, 25, 30, 39, 46, 51, 69];
+  const colours = defaults.map(blipColour);
+  assert.equal(new Set(colours).size, defaults.length, colours.join(' '));
+  for (let number = 0; number <= 85; ++number) assert.match(blipColour(number), /^#[0-9a-f]{6}$/, String(number));
+  assert.ok(blipColour(400), 'a number past the palette still draws');
+});

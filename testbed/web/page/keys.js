@@ -1,0 +1,95 @@
+// The keyboard: every key-down and key-up goes to the server, which maps the
+// physical key (KeyboardEvent.code) to the host's virtual-key code. The page
+// keeps its own copy of that map only to know, before the browser acts, which
+// keys a binding in effect uses, so that their default action can be stopped.
+import { postJson } from './api.js';
+
+const NAMED = {
+  Backspace: 0x08, Tab: 0x09, NumpadClear: 0x0c, Enter: 0x0d, NumpadEnter: 0x0d,
+  ShiftLeft: 0xa0, ShiftRight: 0xa1, ControlLeft: 0xa2, ControlRight: 0xa3, AltLeft: 0xa4, AltRight: 0xa5,
+  Pause: 0x13, CapsLock: 0x14, Escape: 0x1b, Space: 0x20,
+  PageUp: 0x21, PageDown: 0x22, End: 0x23, Home: 0x24,
+  ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
+  PrintScreen: 0x2c, Insert: 0x2d, Delete: 0x2e, Help: 0x2f,
+  MetaLeft: 0x5b, MetaRight: 0x5c, ContextMenu: 0x5d,
+  NumpadMultiply: 0x6a, NumpadAdd: 0x6b, NumpadComma: 0x6c, NumpadSubtract: 0x6d, NumpadDecimal: 0x6e, NumpadDivide: 0x6f,
+  NumLock: 0x90, ScrollLock: 0x91,
+  Semicolon: 0xba, Equal: 0xbb, Comma: 0xbc, Minus: 0xbd, Period: 0xbe, Slash: 0xbf, Backquote: 0xc0,
+  BracketLeft: 0xdb, Backslash: 0xdc, BracketRight: 0xdd, Quote: 0xde, IntlBackslash: 0xe2,
+};
+
+// The virtual-key code of a KeyboardEvent.code, or 0 for a key we do not know.
+export function virtualKey(code) {
+  if (code in NAMED) return NAMED[code];
+  let match;
+  if ((match = /^Key([A-Z])$/.exec(code))) return match[1].charCodeAt(0);
+  if ((match = /^Digit([0-9])$/.exec(code))) return 0x30 + Number(match[1]);
+  if ((match = /^Numpad([0-9])$/.exec(code))) return 0x60 + Number(match[1]);
+  if ((match = /^F([1-9]|1[0-9]|2[0-4])$/.exec(code))) return 0x6f + Number(match[1]);
+  return 0;
+}
+
+// The generic modifier bindings (VK_SHIFT, VK_CONTROL, VK_MENU) are met by either side's key.
+const GENERIC = { 0xa0: 0x10, 0xa1: 0x10, 0xa2: 0x11, 0xa3: 0x11, 0xa4: 0x12, 0xa5: 0x12 };
+
+export function isBound(code, boundCodes) {
+  const vk = virtualKey(code);
+  return vk !== 0 && (boundCodes.has(vk) || boundCodes.has(GENERIC[vk]));
+}
+
+// A person's name for a key name of trovelyn.ini.
+export function keyLabel(name) {
+  if (!name) return 'none';
+  const special = {
+    VK_BACK: 'Backspace', VK_RETURN: 'Enter', VK_ESCAPE: 'Esc', VK_SPACE: 'Space', VK_TAB: 'Tab',
+    VK_PRIOR: 'Page Up', VK_NEXT: 'Page Down', VK_UP: '↑', VK_DOWN: '↓', VK_LEFT: '←', VK_RIGHT: '→',
+    VK_MULTIPLY: 'Num *', VK_ADD: 'Num +', VK_SUBTRACT: 'Num -', VK_DECIMAL: 'Num .', VK_DIVIDE: 'Num /',
+    VK_MENU: 'Alt', VK_LMENU: 'Left Alt', VK_RMENU: 'Right Alt', VK_CONTROL: 'Ctrl', VK_SHIFT: 'Shift',
+  };
+  if (special[name]) return special[name];
+  let match;
+  if ((match = /^VK_NUMPAD([0-9])$/.exec(name))) return `Num ${match[1]}`;
+  if ((match = /^VK_(F[0-9]+)$/.exec(name))) return match[1];
+  return name.replace(/^VK_/, '').toLowerCase().replace(/^./, (c) => c.toUpperCase());
+}
+
+// Text fields keep their keys; everywhere else the keys play the game.
+function typingInto(target) {
+  if (!(target instanceof Element)) return false;
+  if (target.isContentEditable || target.tagName === 'TEXTAREA') return true;
+  return target.tagName === 'INPUT' && !['checkbox', 'radio', 'button', 'submit', 'reset', 'range'].includes(target.type);
+}
+
+// Whether a key event goes to the game. A press does unless it is typed into
+// a text field; a release does exactly when its press did, so a key pressed in
+// the settings editor and let go outside it is no tap, and one let go inside
+// it is no longer held.
+export function keyRouter() {
+  const down = new Set();
+  return function forGame(type, code, typing) {
+    if (type === 'keydown') {
+      if (!typing) down.add(code);
+      return !typing;
+    }
+    return down.delete(code);
+  };
+}
+
+export function attachKeyboard({ getBoundCodes, onKey, onError }) {
+  // One request at a time, so the server sees the keys in the order they were pressed.
+  let queue = Promise.resolve();
+  const forGame = keyRouter();
+  function send(event) {
+    if (!forGame(event.type, event.code, typingInto(event.target))) return;
+    if (isBound(event.code, getBoundCodes())) event.preventDefault();
+    onKey(virtualKey(event.code), event.type === 'keydown');
+    const body = { type: event.type, code: event.code, key: event.key, repeat: event.repeat, altKey: event.altKey };
+    queue = queue.then(async () => {
+      const answer = await postJson('/api/key', body);
+      // Keys the host has no name for are of no interest to the game.
+      if (!answer.ok && answer.status !== 400) onError(answer.error);
+    });
+  }
+  document.addEventListener('keydown', send);
+  document.addEventListener('keyup', send);
+}

@@ -1,0 +1,157 @@
+#include "state_json.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "catalogue/catalogue.h"
+#include "input/key_names.h"
+#include "input/settings.h"
+#include "requests.h"
+
+namespace web {
+namespace {
+
+using nlohmann::json;
+
+json keyJson(std::uint32_t code) {
+  for (std::size_t k = 0; k < kKeyNameCount; ++k)
+    if (kKeyNames[k].code == code) return {{"name", kKeyNames[k].name}, {"code", code}};
+  return {{"name", nullptr}, {"code", code}};  // 0: a name the plugin did not know
+}
+
+struct BindingField {
+  const char* stateName;  // in each frame's state
+  const char* fileName;   // the settings file's key in CONTROLS
+  std::uint32_t Settings::*field;
+};
+constexpr BindingField kBindingFields[] = {
+    {"open", "OPEN", &Settings::openKey},   {"select", "ENTER", &Settings::selectKey},
+    {"back", "BACK", &Settings::backKey},   {"back2", "BACK2", &Settings::backKey2},
+    {"up", "UP", &Settings::upKey},         {"down", "DOWN", &Settings::downKey},
+    {"log", "WRITE_COORDS", &Settings::logKey},
+};
+
+// "Under the Bridges" is UNDER_THE_BRIDGES in the settings file.
+std::string colourKey(const char* title) {
+  std::string key;
+  for (const char* c = title; *c; ++c)
+    key += *c == ' ' ? '_' : static_cast<char>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+  return key;
+}
+
+// The shortest decimal that reads back as the same float, so 0.9f is sent as
+// 0.9 and not as the double nearest to it, 0.8999999761581421.
+double decimal(float value) {
+  char text[32];
+  for (int digits = 6; digits < 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) return std::strtod(text, nullptr);
+  }
+  return static_cast<double>(value);
+}
+
+json vec(const tb::Vec3& at) { return {{"x", decimal(at.x)}, {"y", decimal(at.y)}, {"z", decimal(at.z)}}; }
+
+json lineJson(const tb::TextLine& line, const tb::World& world) {
+  return {{"text", line.text},
+          {"x", decimal(line.x)},
+          {"y", decimal(line.y)},
+          {"px", static_cast<double>(line.x) * world.screenWidth},
+          {"py", static_cast<double>(line.y) * world.screenHeight},
+          {"scale", decimal(line.scale)},
+          {"font", line.font},
+          {"r", line.r},
+          {"g", line.g},
+          {"b", line.b},
+          {"a", line.a},
+          {"centre", line.centre},
+          {"shadow", line.shadow},
+          {"edge", line.edge}};
+}
+
+}  // namespace
+
+std::string stateJson(const FrameView& view) {
+  const tb::World& world = view.world;
+  json lines = json::array();
+  for (const auto& line : view.lines) lines.push_back(lineJson(line, world));
+
+  const tb::Entity& player = world.inVehicle ? world.vehicle : world.ped;
+  json marker = nullptr;
+  for (const auto& blip : world.mapBlips)
+    if (blip.type == 4) marker = vec(blip.position);
+
+  json blips = json::array();
+  for (const auto& blip : world.pluginBlips) {
+    if (blip.removed) continue;
+    json shown = vec(blip.position);
+    shown["number"] = blip.number;
+    shown["colour"] = blip.colour;
+    blips.push_back(shown);
+  }
+
+  json calls = json::array();
+  for (const auto& call : view.calls)
+    if (call.frame == view.frame) calls.push_back({{"name", call.name}, {"args", call.describeArgs()}});
+
+  json bindings = json::object();
+  for (const auto& binding : kBindingFields) bindings[binding.stateName] = keyJson(view.settings.*binding.field);
+
+  json state = {
+      {"frame", view.frame},
+      {"tick", view.tick},
+      {"paused", view.paused},
+      {"stepped", view.stepped},
+      {"screen",
+       {{"width", world.screenWidth},
+        {"height", world.screenHeight},
+        {"resolution", resolutionName(world.screenWidth, world.screenHeight)}}},
+      {"lines", lines},
+      {"player",
+       {{"x", decimal(player.position.x)},
+        {"y", decimal(player.position.y)},
+        {"z", decimal(player.position.z)},
+        {"heading", decimal(player.heading)},
+        {"inVehicle", world.inVehicle}}},
+      {"marker", marker},
+      {"blips", blips},
+      {"ground", groundName(world.ground.kind)},
+      {"log", view.log},
+      {"calls", calls},
+      {"bindings", bindings},
+      {"logEnabled", view.settings.logEnabled},
+  };
+  return state.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string settingsJson(const std::string& text, const Settings& settings) {
+  json effective = json::object();
+  for (const auto& binding : kBindingFields) effective[binding.fileName] = keyJson(settings.*binding.field);
+  effective["logEnabled"] = settings.logEnabled;
+  json colours = json::object();
+  for (const auto& category : categories) colours[colourKey(category.title)] = category.blipColour;
+  effective["colours"] = colours;
+  const json answer = {{"text", text}, {"effective", effective}};
+  return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string catalogueJson() {
+  json list = json::array();
+  for (const auto& category : categories) {
+    json items = json::array();
+    for (std::int32_t k = 0; k < category.count; ++k) {
+      const ItemRecord& item = category.records[k];
+      items.push_back({{"name", item.name},
+                       {"x", decimal(item.x)},
+                       {"y", decimal(item.y)},
+                       {"z", decimal(item.z)},
+                       {"heading", decimal(item.heading)},
+                       {"surveyed", item.surveyed}});
+    }
+    list.push_back({{"title", category.title}, {"items", items}});
+  }
+  return json{{"categories", list}}.dump();
+}
+
+}  // namespace web

@@ -1,0 +1,208 @@
+// Starts trovelyn-web in stepped mode on a fresh game folder, opens the play
+// page in headless Chromium, and drives it as a person would: keys pressed on
+// the page, the clock moved only between key events, so a busy machine cannot
+// race the browser.
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { chromium } from 'playwright-core';
+
+export const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
+const serverPath = process.env.TROVELYN_WEB || join(repoRoot, 'build/linux/testbed/trovelyn-web');
+const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+export const artifactDir = join(repoRoot, 'build/web-artifacts');
+
+// Without the background-networking flags Chromium tries to reach the
+// network at start, and this machine refuses it.
+const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+const addressLine = /^Trovelyn is running at (http:\/\/127\.0\.0\.1:\d+\/)$/m;
+
+// Time one press lasts: down long enough for an idle menu to read it, then
+// longer than any menu's wait period, so the menu is idle again.
+const downMs = 50;
+const settleMs = 300;
+
+function startServer(dir) {
+  return new Promise((resolveStart, rejectStart) => {
+    const child = spawn(serverPath, ['--stepped', '--port', '0', '--dir', dir],
+      { stdio: ['ignore', 'pipe', 'pipe'] });
+    let output = '';
+    const timer = setTimeout(() => rejectStart(new Error(`no address line from ${serverPath}:\n${output}`)), 20000);
+    const collect = (chunk) => {
+      output += chunk;
+      const found = addressLine.exec(output);
+      if (found) {
+        clearTimeout(timer);
+        resolveStart({ child, url: found[1], output: () => output });
+      }
+    };
+    child.stdout.setEncoding('utf8').on('data', collect);
+    child.stderr.setEncoding('utf8').on('data', (chunk) => { output += chunk; });
+    child.on('error', (error) => { clearTimeout(timer); rejectStart(error); });
+    child.on('exit', (code) => { clearTimeout(timer); rejectStart(new Error(`server exited (${code}):\n${output}`)); });
+    // A journey cut short by the runner's timeout leaves no server behind.
+    process.on('exit', () => child.kill('SIGKILL'));
+  });
+}
+
+function stopServer(child) {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  return new Promise((done) => {
+    child.on('exit', done);
+    child.kill('SIGTERM');
+    setTimeout(() => child.kill('SIGKILL'), 5000).unref();
+  });
+}
+
+async function launch({ ini } = {}) {
+  const dir = mkdtempSync(join(tmpdir(), 'trovelyn-web-'));
+  if (ini !== undefined) writeFileSync(join(dir, 'trovelyn.ini'), ini);
+  const server = await startServer(dir);
+  let browser = null;
+  try {
+    browser = await chromium.launch({ executablePath: chromiumPath, args: chromiumArgs });
+    const page = await browser.newPage({ viewport: { width: 1400, height: 1000 } });
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    page.on('console', (message) => { if (message.type() === 'error') problems.push(`console: ${message.text()}`); });
+    await page.goto(server.url);
+    await page.locator('#connection', { hasText: 'connected' }).waitFor({ timeout: 10000 });
+    return { dir, server, browser, page, problems };
+  } catch (error) {
+    await browser?.close();
+    await stopServer(server.child);
+    throw new Error(`${error.message}\nserver output:\n${server.output()}`);
+  }
+}
+
+export function createGame(session) {
+  const { server, page } = session;
+  const api = (path) => server.url + 'api/' + path;
+
+  // The page's lines, markers and blips, as a person sees them.
+  const seen = () => page.evaluate(() => {
+    const number = (element, name) => (element ? Number(element.getAttribute(name)) : null);
+    const player = document.querySelector('#map-player');
+    const marker = document.querySelector('#map-marker');
+    return {
+      lines: [...document.querySelectorAll('#screen-lines li')].map((li) => ({
+        text: li.textContent, highlight: li.dataset.highlight === 'true' })),
+      player: { x: number(player, 'data-x'), y: number(player, 'data-y'), z: number(player, 'data-z') },
+      marker: marker ? { x: number(marker, 'data-x'), y: number(marker, 'data-y') } : null,
+      blips: [...document.querySelectorAll('.map-blip')].map((blip) => ({
+        number: Number(blip.dataset.number), colour: Number(blip.dataset.colour) })),
+      log: [...document.querySelectorAll('#log-lines li')].map((li) => li.textContent),
+    };
+  });
+
+  // Waits (briefly) until the page shows the frame the server answered with;
+  // the journeys then assert on the page itself.
+  async function caughtUp(state) {
+    await page.waitForFunction((want) => {
+      const texts = [...document.querySelectorAll('#screen-lines li')].map((li) => li.textContent);
+      const player = document.querySelector('#map-player');
+      return texts.join('\n') === want.texts.join('\n')
+        && player && Math.abs(Number(player.dataset.x) - want.x) < 0.01
+        && Math.abs(Number(player.dataset.y) - want.y) < 0.01
+        && document.querySelectorAll('.map-blip').length === want.blips
+        && (document.querySelector('#map-marker') !== null) === want.marker
+        && document.querySelectorAll('#log-lines li').length === want.log;
+    }, { texts: state.lines.map((line) => line.text), x: state.player.x, y: state.player.y,
+      blips: state.blips.length, marker: state.marker !== null, log: state.log.length },
+    { timeout: 5000 }).catch(() => {});
+  }
+
+  async function step(ms) {
+    const answer = await page.request.post(api('step'), { data: { ms } });
+    if (!answer.ok()) throw new Error(`step answered ${answer.status()}: ${await answer.text()}`);
+    const state = await answer.json();
+    await caughtUp(state);
+    return state;
+  }
+
+  // One key event through the page, waited for until the server has it, so
+  // that the next step runs after it.
+  async function key(type, name) {
+    const answered = page.waitForResponse((response) => response.url().endsWith('/api/key')
+      && response.request().postDataJSON()?.type === type);
+    await (type === 'keydown' ? page.keyboard.down(name) : page.keyboard.up(name));
+    const response = await answered;
+    if (!response.ok()) throw new Error(`${type} ${name} answered ${response.status()}: ${await response.text()}`);
+  }
+
+  // A press as the menus want it: held past one key reading, then let go
+  // until the menu reads the keys again.
+  async function press(name, times = 1) {
+    for (let k = 0; k < times; ++k) {
+      await key('keydown', name);
+      await step(downMs);
+      await key('keyup', name);
+      await step(settleMs);
+    }
+  }
+
+  // After a settings change: whether the fresh process answers, at frame 0.
+  async function restarted() {
+    for (let tries = 0; tries < 100; ++tries) {
+      const answer = await page.request.get(api('state')).catch(() => null);
+      if (answer && answer.ok() && (await answer.json()).frame === 0) return true;
+      await new Promise((wake) => setTimeout(wake, 100));
+    }
+    return false;
+  }
+
+  return {
+    ...session,
+    restarted,
+    api,
+    seen,
+    step,
+    press,
+    state: async () => (await page.request.get(api('state'))).json(),
+    catalogue: async () => (await page.request.get(api('catalogue'))).json(),
+    texts: async () => (await seen()).lines.map((line) => line.text),
+    highlighted: async () => (await seen()).lines.filter((line) => line.highlight).map((line) => line.text),
+  };
+}
+
+async function finish(session, name) {
+  mkdirSync(artifactDir, { recursive: true });
+  try {
+    await session.page.screenshot({ path: join(artifactDir, `${name}.png`), fullPage: true });
+  } finally {
+    await session.browser.close();
+    await stopServer(session.server.child);
+    writeFileSync(join(artifactDir, `${name}.log`), [session.server.output(), ...session.problems].join('\n'));
+    rmSync(session.dir, { recursive: true, force: true });
+  }
+}
+
+// One journey: a fresh server, folder and browser; its screenshot and the
+// server's output are kept under build/web-artifacts/ as name.png and name.log.
+export function journey(name, options, body) {
+  if (typeof options === 'function') [options, body] = [{}, options];
+  test(name, async () => {
+    const session = await launch(options);
+    const slug = name.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '');
+    try {
+      await body(createGame(session));
+      const thrown = session.problems.filter((problem) => problem.startsWith('page error'));
+      assert.deepEqual(thrown, [], 'the page threw no error');
+    } finally {
+      await finish(session, slug);
+    }
+  });
+}
+
+// The catalogue's category by its title.
+export function category(catalogue, title) {
+  const found = catalogue.categories.find((entry) => entry.title === title);
+  if (!found) throw new Error(`no category "${title}" in the catalogue`);
+  return found;
+}
