@@ -324,12 +324,8 @@ while IFS= read -r -d '' f; do
   [ -n "${inTree[$f]:-}" ] || rm -f "$tree/$f"
 done < <(find "$tree" -path "$tree/build" -prune -o -type f -print0)
 
-targets() {
-  case $1 in
-    windows) echo all ;;
-    *) echo unit_tests behaviour_tests profile_probe ;;
-  esac
-}
+# Everything, so that every test that ctest knows of has its program.
+targets() { echo all; }
 
 build() {  # preset log
   # shellcheck disable=SC2046

@@ -108,8 +108,9 @@ function connect() {
   events.addEventListener('frame', (event) => {
     try {
       showState(JSON.parse(event.data));
-    } catch {
-      // A broken frame is skipped; the next one replaces it.
+    } catch (error) {
+      // A broken frame is skipped (the next one replaces it), but not hidden.
+      console.error('frame not shown:', error);
     }
   });
   events.addEventListener('restart', () => {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "catalogue/catalogue.h"
@@ -20,25 +21,10 @@ json keyJson(std::uint32_t code) {
   return {{"name", nullptr}, {"code", code}};  // 0: a name the plugin did not know
 }
 
-struct BindingField {
-  const char* stateName;  // in each frame's state
-  const char* fileName;   // the settings file's key in CONTROLS
-  std::uint32_t Settings::*field;
-};
-constexpr BindingField kBindingFields[] = {
-    {"open", "OPEN", &Settings::openKey},   {"select", "ENTER", &Settings::selectKey},
-    {"back", "BACK", &Settings::backKey},   {"back2", "BACK2", &Settings::backKey2},
-    {"up", "UP", &Settings::upKey},         {"down", "DOWN", &Settings::downKey},
-    {"log", "WRITE_COORDS", &Settings::logKey},
-};
-
-// "Under the Bridges" is UNDER_THE_BRIDGES in the settings file.
-std::string colourKey(const char* title) {
-  std::string key;
-  for (const char* c = title; *c; ++c)
-    key += *c == ' ' ? '_' : static_cast<char>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
-  return key;
-}
+// Each frame's names for the bindings, in the order the plugin reads them
+// (kBindingSettings: OPEN, ENTER, BACK, BACK2, UP, DOWN, WRITE_COORDS).
+constexpr const char* kBindingStateNames[] = {"open", "select", "back", "back2", "up", "down", "log"};
+static_assert(std::size(kBindingStateNames) == std::size(kBindingSettings));
 
 // The shortest decimal that reads back as the same float, so 0.9f is sent as
 // 0.9 and not as the double nearest to it, 0.8999999761581421.
@@ -96,7 +82,8 @@ std::string stateJson(const FrameView& view) {
     if (call.frame == view.frame) calls.push_back({{"name", call.name}, {"args", call.describeArgs()}});
 
   json bindings = json::object();
-  for (const auto& binding : kBindingFields) bindings[binding.stateName] = keyJson(view.settings.*binding.field);
+  for (std::size_t k = 0; k < std::size(kBindingSettings); ++k)
+    bindings[kBindingStateNames[k]] = keyJson(view.settings.*kBindingSettings[k].field);
 
   json state = {
       {"frame", view.frame},
@@ -127,10 +114,11 @@ std::string stateJson(const FrameView& view) {
 
 std::string settingsJson(const std::string& text, const Settings& settings) {
   json effective = json::object();
-  for (const auto& binding : kBindingFields) effective[binding.fileName] = keyJson(settings.*binding.field);
+  for (const auto& binding : kBindingSettings) effective[binding.key] = keyJson(settings.*binding.field);
   effective["logEnabled"] = settings.logEnabled;
   json colours = json::object();
-  for (const auto& category : categories) colours[colourKey(category.title)] = category.blipColour;
+  for (std::size_t k = 0; k < std::size(kColourSettings); ++k)
+    colours[kColourSettings[k].key] = categories[k].blipColour;
   effective["colours"] = colours;
   const json answer = {{"text", text}, {"effective", effective}};
   return answer.dump(-1, ' ', false, json::error_handler_t::replace);

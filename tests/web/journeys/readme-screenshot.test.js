@@ -28,5 +28,10 @@ journey('The README screenshot: Spaceship Parts listed, their blips on the map',
   await game.page.locator('#settings-reload').click();
   await game.page.locator('#settings-effective', { hasText: 'VK_F5' }).waitFor({ timeout: 5000 });
   await game.page.evaluate(() => window.scrollTo(0, 0));
-  await game.page.screenshot({ path: join(repoRoot, 'docs/page.png') });
+  // Every run leaves its picture among the artefacts; the README's own is
+  // renewed on request, so that a test run leaves the tree as it was.
+  await game.page.screenshot({ path: join(repoRoot, 'build/web-artifacts/readme-page.png') });
+  if (process.env.TROVELYN_README_SCREENSHOT === '1') {
+    await game.page.screenshot({ path: join(repoRoot, 'docs/page.png') });
+  }
 });
