@@ -20,10 +20,10 @@ function owner(file) {
 }
 
 # Names are compressed: "(7) name" where one is first used, "(7)" after.
-function name(table, spec,   id) {
-  if (spec !~ /^\(/) return spec
-  id = substr(spec, 2, index(spec, ")") - 2)
-  if (index(spec, ") ") > 0) names[table, id] = substr(spec, index(spec, ") ") + 2)
+function name(table, given,   id) {
+  if (given !~ /^\(/) return given
+  id = substr(given, 2, index(given, ")") - 2)
+  if (index(given, ") ") > 0) names[table, id] = substr(given, index(given, ") ") + 2)
   return names[table, id]
 }
 
