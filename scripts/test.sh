@@ -27,12 +27,12 @@ run_web() {
   rm -f build-web.log
   echo "=== web: test"
   local out code
-  out=$(cd tests/web && node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=spec journeys/*.test.js ../../testbed/web/page-tests/*.test.js 2>&1)
+  out=$(cd tests/web && node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=tap journeys/*.test.js ../../testbed/web/page-tests/*.test.js 2>&1)
   code=$?
   printf '%s\n' "$out"
   local p f
-  p=$(printf '%s\n' "$out" | sed -n 's/^ℹ pass \([0-9]*\)$/\1/p' | tail -1)
-  f=$(printf '%s\n' "$out" | sed -n 's/^ℹ fail \([0-9]*\)$/\1/p' | tail -1)
+  p=$(printf '%s\n' "$out" | sed -n 's/^# pass \([0-9]*\)$/\1/p' | tail -1)
+  f=$(printf '%s\n' "$out" | sed -n 's/^# fail \([0-9]*\)$/\1/p' | tail -1)
   passed=$((passed + ${p:-0}))
   failed=$((failed + ${f:-0}))
   [ $code -eq 0 ] && [ -n "$p" ] || status=1
