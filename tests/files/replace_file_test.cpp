@@ -1,0 +1,102 @@
+// Replacing a kept file whole or not at all, with every write, flush and
+// rename failing in turn.
+#include "replace_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "support/failing_calls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeAll(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class ReplaceFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("replace-file-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    target = folder / "trovelyn.ini";
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  std::size_t entries() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+  }
+
+  fs::path folder, target;
+};
+
+TEST_F(ReplaceFile, EachFailingCallLeavesTheOldFileAndNoTemporary) {
+  const std::string old = "[CONTROLS]\nOPEN=VK_F5\n";
+  const std::string fresh = "[CONTROLS]\r\nOPEN=VK_F6\r\n";
+  int failAt = 1;
+  for (;; ++failAt) {
+    writeAll(target, old);
+    testing_support::FailingCalls faults(failAt);
+    std::string error;
+    const bool done = files::replaceFile(target, fresh, error);
+    if (!faults.fired()) {
+      EXPECT_TRUE(done) << error;
+      EXPECT_EQ(readAll(target), fresh);
+      EXPECT_EQ(entries(), 1u);
+      break;
+    }
+    EXPECT_FALSE(done) << "call " << failAt;
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_EQ(readAll(target), old) << "call " << failAt;
+    EXPECT_EQ(entries(), 1u) << "a temporary file was left by call " << failAt;
+  }
+  EXPECT_EQ(failAt - 1, 3) << "one write, one flush and one rename";
+}
+
+TEST_F(ReplaceFile, PlantedLinkAtATemporaryNameIsNeverFollowed) {
+  const fs::path victim = folder / "victim.txt";
+  writeAll(victim, "keep me");
+  writeAll(target, "old");
+  // Every name the pattern could pick can't be planted; a link at the old
+  // fixed name and at a guess of the pattern shows that neither is opened.
+  fs::create_symlink(victim, folder / "trovelyn.ini.new");
+  fs::create_symlink(victim, folder / ".trovelyn.ini.AAAAAA.tmp");
+  std::string error;
+  ASSERT_TRUE(files::replaceFile(target, "new", error)) << error;
+  EXPECT_EQ(readAll(victim), "keep me");
+  EXPECT_EQ(readAll(target), "new");
+  EXPECT_FALSE(fs::is_symlink(target));
+}
+
+TEST_F(ReplaceFile, KeepsTheOldFilesPermissionsAndMakesMissingFiles) {
+  writeAll(target, "old");
+  ::chmod(target.c_str(), 0600);
+  std::string error;
+  ASSERT_TRUE(files::replaceFile(target, "new", error)) << error;
+  struct stat info {};
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  const fs::path fresh = folder / "coordinates.txt";
+  ASSERT_TRUE(files::replaceFile(fresh, "1, 2f, 3f, 4f, 5f\r\n", error)) << error;
+  EXPECT_EQ(readAll(fresh), "1, 2f, 3f, 4f, 5f\r\n");
+}
+
+TEST_F(ReplaceFile, AFolderThatCannotTakeFilesIsReported) {
+  std::string error;
+  EXPECT_FALSE(files::replaceFile(folder / "missing" / "trovelyn.ini", "x", error));
+  EXPECT_NE(error.find("cannot create a temporary file"), std::string::npos) << error;
+}
+
+}  // namespace
