@@ -65,6 +65,13 @@ std::string bodyOf(const std::string& answer) {
   return end == std::string::npos ? "" : answer.substr(end + 4);
 }
 
+// An answer's JSON object; an empty one when there is none, so a missing
+// field fails a check instead of throwing.
+json objectOf(const std::string& answer) {
+  json body = json::parse(bodyOf(answer), nullptr, false);
+  return body.is_object() ? body : json::object();
+}
+
 // One request on its own connection, answered and closed.
 std::string ask(int port, const std::string& request) {
   const int fd = connectTo(port);
@@ -121,7 +128,7 @@ class Limits : public ::testing::Test {
     return ask(server.port, text + "\r\n" + body);
   }
 
-  json state() { return json::parse(bodyOf(request("GET /api/state")), nullptr, false); }
+  json state() { return objectOf(request("GET /api/state")); }
 
   std::size_t entries(const fs::path& folder) {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
@@ -167,7 +174,7 @@ TEST_F(Limits, RequestsFromElsewhereAreRefusedBeforeTheyReachTheGame) {
     const std::string answer = ask(server.port, text + "\r\n" + c.body);
     EXPECT_EQ(statusOf(answer), c.status) << c.name << "\n" << answer;
     if (c.status >= 400) {
-      EXPECT_TRUE(json::parse(bodyOf(answer), nullptr, false).contains("error")) << c.name << "\n" << answer;
+      EXPECT_TRUE(objectOf(answer).contains("error")) << c.name << "\n" << answer;
       EXPECT_EQ(answer.find("text/html"), std::string::npos) << c.name;
     }
   }
@@ -178,7 +185,7 @@ TEST_F(Limits, RequestsFromElsewhereAreRefusedBeforeTheyReachTheGame) {
 
 TEST_F(Limits, ChunkedBodyPastTheLimitIsRefusedAndNotHeld) {
   start();
-  EXPECT_EQ(state()["frame"], 0);
+  EXPECT_EQ(state().value("frame", -1), 0);
   const long before = residentKiB(server.pid);
   const int fd = connectTo(server.port);
   ASSERT_GE(fd, 0);
@@ -194,9 +201,9 @@ TEST_F(Limits, ChunkedBodyPastTheLimitIsRefusedAndNotHeld) {
   close(fd);
   const long after = residentKiB(server.pid);
   EXPECT_EQ(statusOf(answer), 413) << answer.substr(0, 300);
-  EXPECT_EQ(json::parse(bodyOf(answer), nullptr, false)["error"], "the body is too large");
+  EXPECT_EQ(objectOf(answer).value("error", ""), "the body is too large");
   EXPECT_LT(after - before, 16 * 1024) << "the server grew from " << before << " KiB to " << after << " KiB";
-  EXPECT_EQ(state()["frame"], 0);
+  EXPECT_EQ(state().value("frame", -1), 0);
 }
 
 TEST_F(Limits, SlowClientsAndOpenStreamsLeaveRoomForThePage) {
@@ -238,7 +245,7 @@ TEST_F(Limits, SlowClientsAndOpenStreamsLeaveRoomForThePage) {
     EXPECT_EQ(statusOf(stepped), 200) << "round " << round << "\n" << stepped.substr(0, 200);
     const std::string answer = request("GET /api/state");
     EXPECT_EQ(statusOf(answer), 200) << "round " << round;
-    EXPECT_EQ(json::parse(bodyOf(answer), nullptr, false)["frame"], 2 * (round + 1));
+    EXPECT_EQ(objectOf(answer).value("frame", -1), 2 * (round + 1));
   }
   trickle.join();
   for (int k = 0; k < kSlow; ++k) {
@@ -279,7 +286,7 @@ TEST_F(Limits, SecondServerOnTheSamePortExitsWithTheReason) {
   close(err[0]);
   EXPECT_NE(message.find("port " + std::to_string(server.port) + " on 127.0.0.1 is in use"), std::string::npos)
       << message;
-  EXPECT_EQ(state()["frame"], 0);
+  EXPECT_EQ(state().value("frame", -1), 0);
 }
 
 void limitFileSize() {
@@ -295,11 +302,11 @@ TEST_F(Limits, SaveCutShortByAFileSizeLimitChangesNothing) {
   while (big.size() < 16 * 1024) big += "; a comment that makes the file longer than the limit\n";
   const std::string answer = request("PUT /api/settings", "Content-Type: text/plain\r\n", big);
   EXPECT_EQ(statusOf(answer), 500) << answer;
-  const std::string error = json::parse(bodyOf(answer), nullptr, false).value("error", "");
+  const std::string error = objectOf(answer).value("error", "");
   EXPECT_NE(error.find("File too large"), std::string::npos) << error;
   EXPECT_EQ(readText(root / "game" / "trovelyn.ini"), kOldSettings);
   EXPECT_EQ(entries(root / "game"), before) << "a temporary file was left";
-  EXPECT_EQ(state()["frame"], 3) << "the plugin was restarted";
+  EXPECT_EQ(state().value("frame", -1), 3) << "the plugin was restarted";
 }
 
 TEST_F(Limits, FramesCountTheLogAndItsLinesComeOnRequest) {
@@ -307,9 +314,9 @@ TEST_F(Limits, FramesCountTheLogAndItsLinesComeOnRequest) {
   start();
   EXPECT_EQ(statusOf(request("POST /api/step", "Content-Type: application/json\r\n", R"({"frames":1})")), 200);
   const json frame = state();
-  EXPECT_EQ(frame["logCount"], 2);
+  EXPECT_EQ(frame.value("logCount", -1), 2);
   EXPECT_FALSE(frame.contains("log"));
-  EXPECT_EQ(json::parse(bodyOf(request("GET /api/log")), nullptr, false)["lines"],
+  EXPECT_EQ(objectOf(request("GET /api/log")).value("lines", json()),
             json({"1, 2f, 3f, 4f, 5f", "6, 7f, 8f, 9f, 10f"}));
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ inline ServerProcess startServer(const std::vector<std::string>& args, void (*in
   if (server.pid == 0) {
     dup2(out[1], 1);
     close(out[0]);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // a test that dies takes its server with it
     if (inChild) inChild();
     std::vector<char*> argv{const_cast<char*>(TROVELYN_WEB)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
