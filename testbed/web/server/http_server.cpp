@@ -240,12 +240,13 @@ bool send(std::uint64_t id, Connection& c, const HeadCheck& check) {
   return true;
 }
 
-void timeOut(Connection& c, bool& keep) {
-  keep = false;
-  if ((c.stage == Stage::Head && !c.in.empty()) || c.stage == Stage::Body) {
+// Past a deadline: a request under way is told so; anything else is closed (false).
+bool timeOut(Connection& c) {
+  if (c.stage == Stage::Body || (c.stage == Stage::Head && !c.in.empty())) {
     refuse(c, 408, "the request took too long to arrive");
-    keep = true;
+    return true;
   }
+  return false;
 }
 
 void takeFinished() {
@@ -312,6 +313,14 @@ short eventsFor(const Connection& c) {
 }  // namespace
 
 int bindServer(int port, std::string& error) {
+  // The wake pipe first: other threads may broadcast from here on.
+  int pipeEnds[2];
+  if (::pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return -1;
+  }
+  wakeRead = pipeEnds[0];
+  wakeWrite = pipeEnds[1];
   listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   // SO_REUSEADDR only: the port can be bound again past a closed connection's
   // wait, but never shared with a second server (that would be SO_REUSEPORT).
@@ -335,10 +344,6 @@ int bindServer(int port, std::string& error) {
 }
 
 void runServer(const Handler& handle, const HeadCheck& check) {
-  int pipeEnds[2];
-  if (::pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) return;
-  wakeRead = pipeEnds[0];
-  wakeWrite = pipeEnds[1];
   static Handler handler;  // the workers outlive this call until the process ends or re-executes
   handler = handle;
   for (int k = 0; k < kWorkers; ++k) std::thread(workerMain, &handler).detach();
@@ -378,7 +383,7 @@ void runServer(const Handler& handle, const HeadCheck& check) {
       if (keep && (ready & POLLOUT)) keep = send(ids[k], c, check);
       if (keep && (ready & (POLLIN | POLLHUP | POLLERR)) && (eventsFor(c) & POLLIN))
         keep = receive(ids[k], c, check);
-      if (keep && c.stage != Stage::Busy && now >= c.deadline) timeOut(c, keep);
+      if (keep && c.stage != Stage::Busy && now >= c.deadline) keep = timeOut(c);
       if (!keep) closeConnection(at);
     }
   }
