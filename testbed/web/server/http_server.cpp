@@ -332,7 +332,9 @@ int bindServer(int port, std::string& error) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listener, 64) != 0) {
-    error = errno == EADDRINUSE ? "port " + std::to_string(port) + " on 127.0.0.1 is in use by another program"
+    error = errno == EADDRINUSE ? "port " + std::to_string(port) +
+                                      " on 127.0.0.1 is in use by another program (another trovelyn-web?);"
+                                      " --port 0 picks a free one"
                                 : std::string("cannot listen on 127.0.0.1: ") + std::strerror(errno);
     ::close(listener);
     listener = -1;
