@@ -289,6 +289,27 @@ TEST_F(Limits, SecondServerOnTheSamePortExitsWithTheReason) {
   EXPECT_EQ(state().value("frame", -1), 0);
 }
 
+TEST_F(Limits, RestartDoesNotWaitForAClientHalfwayThroughItsBody) {
+  start();
+  EXPECT_EQ(statusOf(request("POST /api/step", "Content-Type: application/json\r\n", R"({"frames":3})")), 200);
+  const int straggler = connectTo(server.port);
+  sendAll(straggler, "POST /api/step HTTP/1.1\r\nHost: " + host +
+                         "\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"fra");
+  const std::string put = request("PUT /api/settings", "Content-Type: text/plain\r\n", "[CONTROLS]\nOPEN=VK_F6\n");
+  EXPECT_EQ(statusOf(put), 200) << put;
+  // The fresh process answers from frame 0 well inside the straggler's own
+  // time for its body (20 s), which a restart would otherwise wait out.
+  const auto start = std::chrono::steady_clock::now();
+  int frame = -1;
+  while (frame != 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    frame = state().value("frame", -1);
+  }
+  EXPECT_EQ(frame, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "the restart waited";
+  close(straggler);
+}
+
 void limitFileSize() {
   const rlimit limit{4096, 4096};
   setrlimit(RLIMIT_FSIZE, &limit);
