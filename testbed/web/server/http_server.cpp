@@ -147,7 +147,7 @@ void dispatch(std::uint64_t id, Connection& c) {
   jobsWaiting.notify_one();
 }
 
-void readBody(std::uint64_t id, Connection& c) {
+void takeBody(std::uint64_t id, Connection& c) {
   if (!c.framing.chunked) {
     if (c.in.size() < c.framing.length) return;
     c.request.body = c.in.substr(0, c.framing.length);
@@ -162,7 +162,7 @@ void readBody(std::uint64_t id, Connection& c) {
   }
 }
 
-void readHead(std::uint64_t id, Connection& c, const HeadCheck& check) {
+void takeHead(std::uint64_t id, Connection& c, const HeadCheck& check) {
   const std::size_t end = c.in.find("\r\n\r\n");
   if (end == std::string::npos) {
     if (c.in.size() > kMaxHeadBytes) refuse(c, 431, "the request's head is too large");
@@ -185,7 +185,7 @@ void readHead(std::uint64_t id, Connection& c, const HeadCheck& check) {
   c.deadline = Clock::now() + kBodyTime;
   const bool hasBody = c.framing.chunked || c.framing.length > 0;
   if (hasBody && c.request.header("expect") == "100-continue") c.out += "HTTP/1.1 100 Continue\r\n\r\n";
-  readBody(id, c);
+  takeBody(id, c);
 }
 
 void startNextRequest(std::uint64_t id, Connection& c, const HeadCheck& check) {
@@ -193,7 +193,7 @@ void startNextRequest(std::uint64_t id, Connection& c, const HeadCheck& check) {
   c.request = {};
   c.headOnly = false;
   c.deadline = Clock::now() + (c.in.empty() ? kIdleTime : kHeadTime);
-  if (!c.in.empty()) readHead(id, c, check);
+  if (!c.in.empty()) takeHead(id, c, check);
 }
 
 void closeConnection(std::map<std::uint64_t, Connection>::iterator at) {
@@ -211,9 +211,9 @@ bool receive(std::uint64_t id, Connection& c, const HeadCheck& check) {
   if (c.stage == Stage::Head && c.in.empty()) c.deadline = Clock::now() + kHeadTime;
   c.in.append(buffer, static_cast<std::size_t>(got));
   if (c.stage == Stage::Head)
-    readHead(id, c, check);
+    takeHead(id, c, check);
   else if (c.stage == Stage::Body)
-    readBody(id, c);
+    takeBody(id, c);
   return true;
 }
 
@@ -264,7 +264,7 @@ void takeFinished() {
   }
   for (const Broadcast& event : events)
     for (auto& [id, c] : connections) {
-      if (c.stage != Stage::Stream || c.out.size() - c.sent > kMaxStreamBacklog) continue;
+      if (c.stage != Stage::Stream || (!event.last && c.out.size() - c.sent > kMaxStreamBacklog)) continue;
       if (c.out.size() == c.sent) c.deadline = Clock::now() + kWriteTime;  // from the first byte waiting
       appendChunk(c.out, event.text);
       if (event.last) {
