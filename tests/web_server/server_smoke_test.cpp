@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "server_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,35 +27,15 @@ class Server : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("trovelyn-web-smoke-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      execl(TROVELYN_WEB, TROVELYN_WEB, "--stepped", "--port", "0", "--dir", dir.c_str(), nullptr);
-      _exit(127);
-    }
-    close(out[1]);
-    // The first line names the address.
-    std::string line;
-    char c = 0;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    std::smatch found;
-    ASSERT_TRUE(std::regex_match(line, found, std::regex(R"(Trovelyn is running at http://127\.0\.0\.1:(\d+)/)")))
-        << line;
-    port = std::stoi(found[1]);
+    server = testing_support::startServer({"--stepped", "--port", "0", "--dir", dir.string()});
+    ASSERT_NE(server.port, 0) << server.firstLine;
+    port = server.port;
     client = std::make_unique<httplib::Client>("127.0.0.1", port);
     client->set_read_timeout(10);
   }
 
   void TearDown() override {
-    if (child > 0) {
-      kill(child, SIGTERM);
-      waitpid(child, nullptr, 0);
-    }
+    testing_support::stopServer(server);
     fs::remove_all(dir);
   }
 
@@ -93,7 +75,7 @@ class Server : public ::testing::Test {
   }
 
   fs::path dir;
-  pid_t child = -1;
+  testing_support::ServerProcess server;
   int port = 0;
   std::unique_ptr<httplib::Client> client;
 };

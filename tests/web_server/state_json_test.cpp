@@ -99,7 +99,8 @@ TEST_F(StateJson, FrameClockLogAndWorld) {
   EXPECT_EQ(state["stepped"], true);
   EXPECT_EQ(state["screen"]["resolution"], "tiny");
   EXPECT_EQ(state["ground"], "none");
-  EXPECT_EQ(state["log"], json(log));
+  EXPECT_EQ(state["logCount"], log.size());  // the lines come from /api/log
+  EXPECT_FALSE(state.contains("log"));
 }
 
 TEST_F(StateJson, CallsOfTheLatestFrameOnlyDecoded) {

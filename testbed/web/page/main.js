@@ -42,10 +42,19 @@ function showState(state) {
   screen.draw(state);
   map.update(state);
   controls.update(state);
-  showLog(state.log || []);
+  refreshLog(state.logCount);
   showCalls(state.calls || []);
   showLegend(state.bindings || {}, state.logEnabled, state.frame > 0);
   $('frame-info').textContent = `frame ${state.frame}${state.stepped ? ', stepped' : ''}${state.paused ? ', paused' : ''}`;
+}
+
+// Frames carry the log's line count; its lines are asked for when it changes.
+let logCount = null;
+async function refreshLog(count) {
+  if (count === logCount) return;
+  logCount = count;
+  const answer = await getJson('/api/log');
+  if (answer.ok && count === logCount) showLog(answer.data.lines);
 }
 
 const controls = createControls({

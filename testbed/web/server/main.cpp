@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
   }
 
   signal(SIGPIPE, SIG_IGN);  // a tab closed mid-answer is the server's to notice, not a reason to stop
+  signal(SIGXFSZ, SIG_IGN);  // past a file-size limit a save fails with its reason, the server goes on
   web::startGame(options.stepped);
   int port = 0;
   const bool restartAsked = web::serve(options, port);

@@ -1,16 +1,23 @@
 #include "routes.h"
 
-#include <httplib.h>
-
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "game_thread.h"
+#include "http_server.h"
 #include "input/settings.h"
 #include "key_events.h"
+#include "log_file.h"
+#include "page_files.h"
+#include "request_guard.h"
 #include "requests.h"
+#include "settings_file.h"
 #include "state_json.h"
 
 namespace web {
@@ -20,7 +27,12 @@ using nlohmann::json;
 
 constexpr const char* kJson = "application/json";
 constexpr const char* kSettingsFile = "trovelyn.ini";
-constexpr std::size_t kMaxBodyBytes = 1024 * 1024;  // past this: 413; settings stop at 64 KiB
+
+// Set once before serving.
+int servedPort = 0;
+std::string pageFolder;  // links resolved
+std::string catalogue;
+std::atomic<bool> restartAsked{false};
 
 // Game font numbers and the free fonts that stand in for them.
 struct Font {
@@ -44,53 +56,54 @@ constexpr ApiPath kApiPaths[] = {
     {"/api/settings", "GET, PUT"}, {"/api/log", "GET"},
 };
 
-void fail(httplib::Response& res, int status, const std::string& message) {
+void fail(http::Response& res, int status, const std::string& message) {
   res.status = status;
   res.set_content(json{{"error", message}}.dump(), kJson);
 }
 
-void answerState(httplib::Response& res) { res.set_content(latestState(), kJson); }
+void answerState(http::Response& res) { res.set_content(latestState(), kJson); }
 
 std::string readFile(const char* path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-void answerError(const httplib::Request& req, httplib::Response& res) {
-  if (!res.body.empty()) return;  // a handler's own message
-  if (res.status == 404) {
-    for (const ApiPath& api : kApiPaths)
-      if (req.path == api.path) {
-        res.set_header("Allow", api.methods);
-        return fail(res, 405, req.path + " takes " + api.methods + ", not " + req.method);
-      }
-    return fail(res, 404, "there is nothing at " + req.path);
-  }
-  if (res.status == 413) return fail(res, 413, "the body is too large");
-  fail(res, res.status, "the request could not be read");
+// No route took it: a page file, or 404 and 405 with the methods a path takes.
+void unrouted(const http::Request& req, http::Response& res) {
+  for (const ApiPath& api : kApiPaths)
+    if (req.path == api.path) {
+      res.set_header("Allow", api.methods);
+      return fail(res, 405, req.path + " takes " + api.methods + ", not " + req.method);
+    }
+  std::string file;
+  const char* type = nullptr;
+  if (req.method == "GET" && req.path.rfind("/api/", 0) != 0 && findPageFile(pageFolder, req.path, file, type))
+    return res.set_content(readFile(file.c_str()), type);
+  fail(res, 404, "there is nothing at " + req.path);
 }
 
-void streamEvents(const httplib::Request&, httplib::Response& res) {
+// The stream's first event is the latest state; pumpEvents sends the rest.
+void streamEvents(const http::Request&, http::Response& res) {
   res.set_header("Cache-Control", "no-cache");
-  auto version = std::make_shared<std::uint64_t>(0);
-  res.set_chunked_content_provider("text/event-stream", [version](std::size_t, httplib::DataSink& sink) {
-    std::string state;
-    if (waitForState(*version, state, 5000)) {
-      const std::string event = "event: frame\ndata: " + state + "\n\n";
-      return sink.write(event.data(), event.size());
-    }
-    if (restartAnnounced()) {
-      const std::string event = "event: restart\ndata: {}\n\n";
-      sink.write(event.data(), event.size());
-      sink.done();
-      return true;
-    }
-    const std::string keepAlive = ": still here\n\n";  // also finds a closed tab
-    return sink.write(keepAlive.data(), keepAlive.size());
-  });
+  res.set_content("event: frame\ndata: " + latestState() + "\n\n", "text/event-stream");
+  res.eventStream = true;
 }
 
-void postKey(const httplib::Request& req, httplib::Response& res) {
+void pumpEvents() {
+  std::uint64_t version = 0;
+  std::string state;
+  for (;;) {
+    if (waitForState(version, state, 5000)) {
+      http::broadcastEvent("event: frame\ndata: " + state + "\n\n", false);
+    } else if (restartAnnounced()) {
+      return http::broadcastEvent("event: restart\ndata: {}\n\n", true);
+    } else {
+      http::broadcastEvent(": still here\n\n", false);  // also finds a closed tab
+    }
+  }
+}
+
+void postKey(const http::Request& req, http::Response& res) {
   KeyEvent event{};
   KeyMessageParts message{};
   std::string error;
@@ -110,7 +123,7 @@ void postKey(const httplib::Request& req, httplib::Response& res) {
                   kJson);
 }
 
-void postStep(const httplib::Request& req, httplib::Response& res) {
+void postStep(const http::Request& req, http::Response& res) {
   StepRequest step;
   std::string error;
   if (!readStep(req.body, step, error)) return fail(res, 400, error);
@@ -124,7 +137,7 @@ void postStep(const httplib::Request& req, httplib::Response& res) {
   answerState(res);
 }
 
-void postPause(const httplib::Request& req, httplib::Response& res) {
+void postPause(const http::Request& req, http::Response& res) {
   bool paused = false;
   std::string error;
   if (!readPause(req.body, paused, error)) return fail(res, 400, error);
@@ -138,7 +151,7 @@ void removeMarker() {
     blip = blip->type == 4 ? blips.erase(blip) : blip + 1;
 }
 
-void postMarker(const httplib::Request& req, httplib::Response& res) {
+void postMarker(const http::Request& req, http::Response& res) {
   tb::Vec3 position{};
   std::string error;
   if (!readMarker(req.body, position, error)) return fail(res, 400, error);
@@ -150,7 +163,7 @@ void postMarker(const httplib::Request& req, httplib::Response& res) {
   answerState(res);
 }
 
-void deleteMarker(const httplib::Request&, httplib::Response& res) {
+void deleteMarker(const http::Request&, http::Response& res) {
   runOnGame([] {
     removeMarker();
     publishState();
@@ -158,7 +171,7 @@ void deleteMarker(const httplib::Request&, httplib::Response& res) {
   answerState(res);
 }
 
-void postWorld(const httplib::Request& req, httplib::Response& res) {
+void postWorld(const http::Request& req, http::Response& res) {
   WorldChange change;
   std::string error;
   if (!readWorld(req.body, change, error)) return fail(res, 400, error);
@@ -179,7 +192,7 @@ void postWorld(const httplib::Request& req, httplib::Response& res) {
   answerState(res);
 }
 
-void postClock(const httplib::Request& req, httplib::Response& res) {
+void postClock(const http::Request& req, http::Response& res) {
   std::uint32_t tick = 0;
   std::string error;
   if (!readClock(req.body, tick, error)) return fail(res, 400, error);
@@ -190,19 +203,18 @@ void postClock(const httplib::Request& req, httplib::Response& res) {
   answerState(res);
 }
 
-void getSettings(const httplib::Request&, httplib::Response& res) {
+void getSettings(const http::Request&, http::Response& res) {
   const std::string text = readFile(kSettingsFile);
   std::string answer;
   runOnGame([&] { answer = settingsJson(text, settings); });
   res.set_content(answer, kJson);
 }
 
-void getLog(const httplib::Request&, httplib::Response& res) {
-  const json state = json::parse(latestState(), nullptr, false);
-  res.set_content(json{{"lines", state.value("log", json::array())}}.dump(), kJson);
+void getLog(const http::Request&, http::Response& res) {
+  res.set_content(json{{"lines", readLogLines("coordinates.txt")}}.dump(), kJson);
 }
 
-void getFont(const httplib::Request& req, httplib::Response& res) {
+void getFont(const http::Request& req, http::Response& res) {
   const std::string number = req.matches[1];
   if (number.size() != 1 || number[0] - '0' >= static_cast<int>(std::size(kFonts)))
     return fail(res, 404, "there is no font " + number);
@@ -213,67 +225,86 @@ void getFont(const httplib::Request& req, httplib::Response& res) {
   res.set_content(data, font.type);
 }
 
+void getState(const http::Request&, http::Response& res) { answerState(res); }
+
+void getCatalogue(const http::Request&, http::Response& res) { res.set_content(catalogue, kJson); }
+
+void putSettings(const http::Request& req, http::Response& res) {
+  std::string error;
+  if (!checkSettingsText(req.body, error)) return fail(res, 400, error);
+  if (!saveSettingsFile(kSettingsFile, req.body, error))
+    return fail(res, 500, "trovelyn.ini was not changed: " + error);
+  res.set_content(json{{"restarting", true}}.dump(), kJson);
+  // The answer is still sent: the server stops once the answers under way are out.
+  restartAsked = true;
+  announceRestart();
+  http::stopServer();
+}
+
+struct Route {
+  const char* method;
+  const char* path;
+  const std::regex* pattern;  // instead of path, with the parts in req.matches
+  void (*handle)(const http::Request&, http::Response&);
+};
+const std::regex kFontPath(R"(/fonts/(\d+)\.ttf)");
+const Route kRoutes[] = {
+    {"GET", "/api/state", nullptr, getState},
+    {"GET", "/api/events", nullptr, streamEvents},
+    {"GET", "/api/catalogue", nullptr, getCatalogue},
+    {"GET", "/api/log", nullptr, getLog},
+    {"GET", "/api/settings", nullptr, getSettings},
+    {"GET", nullptr, &kFontPath, getFont},
+    {"POST", "/api/key", nullptr, postKey},
+    {"POST", "/api/step", nullptr, postStep},
+    {"POST", "/api/pause", nullptr, postPause},
+    {"POST", "/api/marker", nullptr, postMarker},
+    {"DELETE", "/api/marker", nullptr, deleteMarker},
+    {"POST", "/api/world", nullptr, postWorld},
+    {"POST", "/api/clock", nullptr, postClock},
+    {"PUT", "/api/settings", nullptr, putSettings},
+};
+
+void route(http::Request& req, http::Response& res) {
+  for (const Route& candidate : kRoutes) {
+    if (req.method != candidate.method) continue;
+    if (candidate.pattern ? std::regex_match(req.path, req.matches, *candidate.pattern) : req.path == candidate.path)
+      return candidate.handle(req, res);
+  }
+  unrouted(req, res);
+}
+
+// Before routing, on the head alone: see request_guard.h.
+bool refuseHead(const http::Request& req, http::Response& res) {
+  const std::string host = req.header("host"), origin = req.header("origin"),
+                    type = req.header("content-type");
+  const Verdict verdict = checkRequest({req.method, req.path, host, origin, type}, servedPort);
+  if (verdict.status == 0) return false;
+  fail(res, verdict.status, verdict.message);
+  return true;
+}
+
 }  // namespace
 
 bool serve(const ServerOptions& options, int& boundPort) {
-  httplib::Server server;
-  // Each open event stream holds a thread; leave room for several tabs.
-  server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-  server.set_payload_max_length(kMaxBodyBytes);
-  server.set_keep_alive_timeout(2);
-  server.set_error_handler(answerError);
-  server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-    fail(res, 500, "the server could not answer this request");
-  });
-  if (!server.set_mount_point("/", options.pageDir))
-    std::fprintf(stderr, "trovelyn-web: the page's folder %s is missing\n", options.pageDir.c_str());
-  server.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
-
-  const std::string catalogue = catalogueJson();
-  server.Get("/api/state", [](const httplib::Request&, httplib::Response& res) { answerState(res); });
-  server.Get("/api/events", streamEvents);
-  server.Get("/api/catalogue", [&catalogue](const httplib::Request&, httplib::Response& res) {
-    res.set_content(catalogue, kJson);
-  });
-  server.Get("/api/log", getLog);
-  server.Get("/api/settings", getSettings);
-  server.Get(R"(/fonts/(\d+)\.ttf)", getFont);
-  server.Post("/api/key", postKey);
-  server.Post("/api/step", postStep);
-  server.Post("/api/pause", postPause);
-  server.Post("/api/marker", postMarker);
-  server.Delete("/api/marker", deleteMarker);
-  server.Post("/api/world", postWorld);
-  server.Post("/api/clock", postClock);
-  bool restart = false;
-  server.Put("/api/settings", [&server, &restart](const httplib::Request& req, httplib::Response& res) {
-    std::string error;
-    if (!checkSettingsText(req.body, error)) return fail(res, 400, error);
-    std::ofstream file(kSettingsFile, std::ios::binary | std::ios::trunc);
-    file << req.body;
-    file.close();
-    if (!file) return fail(res, 500, "trovelyn.ini could not be written");
-    res.set_content(json{{"restarting", true}}.dump(), kJson);
-    // The answer is still sent: the server stops only once every request is done.
-    restart = true;
-    announceRestart();
-    server.stop();
-  });
-
-  if (options.port == 0) {
-    boundPort = server.bind_to_any_port("127.0.0.1");
-  } else {
-    boundPort = options.port;
-    if (!server.bind_to_port("127.0.0.1", options.port)) boundPort = -1;
-  }
-  if (boundPort <= 0) {
-    std::fprintf(stderr, "trovelyn-web: cannot listen on 127.0.0.1 port %d\n", options.port);
+  std::string error;
+  boundPort = http::bindServer(options.port, error);
+  if (boundPort < 0) {
+    std::fprintf(stderr, "trovelyn-web: %s\n", error.c_str());
     return false;
   }
+  char resolved[PATH_MAX];
+  if (::realpath(options.pageDir.c_str(), resolved) != nullptr)
+    pageFolder = resolved;
+  else
+    std::fprintf(stderr, "trovelyn-web: the page's folder %s is missing\n", options.pageDir.c_str());
+  servedPort = boundPort;
+  catalogue = catalogueJson();
   std::printf("Trovelyn is running at http://127.0.0.1:%d/\n(Ctrl-C stops it)\n", boundPort);
   std::fflush(stdout);
-  server.listen_after_bind();
-  return restart;
+  std::thread(pumpEvents).detach();
+  http::runServer(route, refuseHead);
+  return restartAsked;
 }
 
 }  // namespace web

@@ -104,7 +104,7 @@ std::string stateJson(const FrameView& view) {
       {"marker", marker},
       {"blips", blips},
       {"ground", groundName(world.ground.kind)},
-      {"log", view.log},
+      {"logCount", view.log.size()},
       {"calls", calls},
       {"bindings", bindings},
       {"logEnabled", view.settings.logEnabled},

@@ -114,7 +114,7 @@ export function createGame(session) {
         && (document.querySelector('#map-marker') !== null) === want.marker
         && document.querySelectorAll('#log-lines li').length === want.log;
     }, { texts: state.lines.map((line) => line.text), x: state.player.x, y: state.player.y,
-      blips: state.blips.length, marker: state.marker !== null, log: state.log.length },
+      blips: state.blips.length, marker: state.marker !== null, log: state.logCount },
     { timeout: 5000 }).catch(() => {});
   }
 

@@ -1,0 +1,344 @@
+// The real trovelyn-web against what a hostile page or a careless client
+// sends: foreign names and origins, huge and slow requests, a second server
+// on its port, a save cut short and paths that lead out of the page folder.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "server_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+int connectTo(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  const timeval wait{10, 0};  // a server that never answers fails the test, not hangs it
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  return fd;
+}
+
+bool sendAll(int fd, const std::string& data) {
+  for (std::size_t at = 0; at < data.size();) {
+    const ssize_t put = send(fd, data.data() + at, data.size() - at, MSG_NOSIGNAL);
+    if (put <= 0) return false;
+    at += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// Until the server closes, or ten seconds without a byte.
+std::string readAll(int fd) {
+  std::string answer;
+  char buffer[4096];
+  for (ssize_t got; (got = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+    answer.append(buffer, static_cast<std::size_t>(got));
+  return answer;
+}
+
+int statusOf(const std::string& answer) {
+  return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(answer.c_str() + 9) : 0;
+}
+
+std::string bodyOf(const std::string& answer) {
+  const std::size_t end = answer.find("\r\n\r\n");
+  return end == std::string::npos ? "" : answer.substr(end + 4);
+}
+
+// An answer's JSON object; an empty one when there is none, so a missing
+// field fails a check instead of throwing.
+json objectOf(const std::string& answer) {
+  json body = json::parse(bodyOf(answer), nullptr, false);
+  return body.is_object() ? body : json::object();
+}
+
+// One request on its own connection, answered and closed.
+std::string ask(int port, const std::string& request) {
+  const int fd = connectTo(port);
+  if (fd < 0 || !sendAll(fd, request)) return {};
+  const std::string answer = readAll(fd);
+  close(fd);
+  return answer;
+}
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+long residentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+constexpr const char* kOldSettings = "[CONTROLS]\nOPEN=VK_F5\n";
+
+class Limits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("trovelyn-web-limits-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "game");
+    fs::create_directories(root / "page");
+    std::ofstream(root / "game" / "trovelyn.ini") << kOldSettings;
+    std::ofstream(root / "page" / "index.html") << "<!doctype html>";
+    std::ofstream(root / "page" / "style.css") << "p {}";
+    std::ofstream(root / "secret.css") << "outside the page";
+    fs::create_symlink(root / "secret.css", root / "page" / "leak.css");
+  }
+
+  void start(void (*inChild)() = nullptr) {
+    server = testing_support::startServer({"--stepped", "--port", "0", "--dir", (root / "game").string(),
+                                           "--page", (root / "page").string()},
+                                          inChild);
+    ASSERT_NE(server.port, 0) << server.firstLine;
+    host = "127.0.0.1:" + std::to_string(server.port);
+  }
+
+  void TearDown() override {
+    testing_support::stopServer(server);
+    fs::remove_all(root);
+  }
+
+  std::string request(const std::string& line, const std::string& headers = "", const std::string& body = "") {
+    std::string text = line + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n" + headers;
+    if (!body.empty()) text += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    return ask(server.port, text + "\r\n" + body);
+  }
+
+  json state() { return objectOf(request("GET /api/state")); }
+
+  std::size_t entries(const fs::path& folder) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+  }
+
+  fs::path root;
+  testing_support::ServerProcess server;
+  std::string host;
+};
+
+TEST_F(Limits, RequestsFromElsewhereAreRefusedBeforeTheyReachTheGame) {
+  start();
+  const std::string key = R"({"type":"keydown","code":"F5","key":"F5"})";
+  const std::string own = "Origin: http://" + host + "\r\n";
+  struct Case {
+    const char* name;
+    std::string line, headers, body;
+    int status;
+  };
+  const Case cases[] = {
+      {"rebound name", "GET /api/settings", "Host: evil.example:" + std::to_string(server.port) + "\r\n", "", 403},
+      {"other site", "POST /api/key", "Origin: http://evil.example\r\nContent-Type: application/json\r\n", key, 403},
+      {"form post", "POST /api/key", "Content-Type: application/x-www-form-urlencoded\r\n", key, 415},
+      {"text/plain post", "POST /api/key", own + "Content-Type: text/plain\r\n", key, 415},
+      {"settings from another site", "PUT /api/settings", "Origin: http://evil.example\r\nContent-Type: text/plain\r\n",
+       "[CONTROLS]\nOPEN=VK_F9\n", 403},
+      {"settings as a form", "PUT /api/settings", "Content-Type: application/x-www-form-urlencoded\r\n",
+       "[CONTROLS]\nOPEN=VK_F9\n", 415},
+      {"NUL before a second extension", "GET /style.css%00.html", "", "", 400},
+      {"escaped control byte", "GET /style%0a.css", "", "", 400},
+      {"raw control byte", "GET /style\x01.css", "", "", 400},
+      {"link out of the page folder", "GET /leak.css", "", "", 404},
+      {"dot-dot out of the page folder", "GET /../secret.css", "", "", 404},
+      {"the page's own key", "POST /api/key", own + "Content-Type: application/json\r\n", key, 200},
+      {"a page file", "GET /style.css", "", "", 200},
+  };
+  for (const Case& c : cases) {
+    // The Host line of a case replaces the fixture's own.
+    std::string text = c.line + " HTTP/1.1\r\n" +
+                       (c.headers.rfind("Host:", 0) == 0 ? "" : "Host: " + host + "\r\n") +
+                       "Connection: close\r\n" + c.headers;
+    if (!c.body.empty()) text += "Content-Length: " + std::to_string(c.body.size()) + "\r\n";
+    const std::string answer = ask(server.port, text + "\r\n" + c.body);
+    EXPECT_EQ(statusOf(answer), c.status) << c.name << "\n" << answer;
+    if (c.status >= 400) {
+      EXPECT_TRUE(objectOf(answer).contains("error")) << c.name << "\n" << answer;
+      EXPECT_EQ(answer.find("text/html"), std::string::npos) << c.name;
+    }
+  }
+  const std::string missingHost = ask(server.port, "GET /api/state HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(statusOf(missingHost), 403) << missingHost;
+  EXPECT_EQ(readText(root / "game" / "trovelyn.ini"), kOldSettings);
+}
+
+TEST_F(Limits, ChunkedBodyPastTheLimitIsRefusedAndNotHeld) {
+  start();
+  EXPECT_EQ(state().value("frame", -1), 0);
+  const long before = residentKiB(server.pid);
+  const int fd = connectTo(server.port);
+  ASSERT_GE(fd, 0);
+  std::string answer;
+  std::thread reader([&] { answer = readAll(fd); });
+  const std::string chunk = "10000\r\n" + std::string(0x10000, '{') + "\r\n";
+  bool sending = sendAll(fd, "POST /api/key HTTP/1.1\r\nHost: " + host +
+                                 "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+  for (int k = 0; k < 1024 && sending; ++k) sending = sendAll(fd, chunk);  // 64 MiB
+  if (sending) sendAll(fd, "0\r\n\r\n");
+  shutdown(fd, SHUT_WR);
+  reader.join();
+  close(fd);
+  const long after = residentKiB(server.pid);
+  EXPECT_EQ(statusOf(answer), 413) << answer.substr(0, 300);
+  EXPECT_EQ(objectOf(answer).value("error", ""), "the body is too large");
+  EXPECT_LT(after - before, 16 * 1024) << "the server grew from " << before << " KiB to " << after << " KiB";
+  EXPECT_EQ(state().value("frame", -1), 0);
+}
+
+TEST_F(Limits, SlowClientsAndOpenStreamsLeaveRoomForThePage) {
+  start();
+  // Eight tabs' event streams that never read what they are sent.
+  std::vector<int> streams;
+  for (int k = 0; k < 8; ++k) {
+    streams.push_back(connectTo(server.port));
+    sendAll(streams.back(), "GET /api/events HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
+  }
+  // Forty clients sending a head one line a second, for at most 15 lines.
+  constexpr int kSlow = 40, kLines = 15;
+  std::vector<int> slow(kSlow), linesSent(kSlow, 0);
+  std::vector<std::string> lastWords(kSlow);
+  for (int& fd : slow) fd = connectTo(server.port);
+  std::thread trickle([&] {
+    for (int line = 0, open = kSlow; line < kLines && open > 0; ++line) {
+      for (int k = 0; k < kSlow; ++k) {
+        if (slow[k] < 0) continue;
+        char buffer[512];
+        const ssize_t got = recv(slow[k], buffer, sizeof buffer, MSG_DONTWAIT);
+        const bool cut = got == 0 || (got < 0 && errno != EAGAIN) ||
+                         !sendAll(slow[k], line == 0 ? "GET /api/state HTTP/1.1\r\n" : "X-Slow: 1\r\n");
+        if (got > 0) lastWords[k].assign(buffer, static_cast<std::size_t>(got));
+        if (got > 0 || cut) {
+          close(slow[k]);
+          slow[k] = -1;
+          --open;
+        } else {
+          ++linesSent[k];
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  for (int round = 0; round < 3; ++round) {
+    const std::string stepped = request("POST /api/step", "Content-Type: application/json\r\n", R"({"frames":2})");
+    EXPECT_EQ(statusOf(stepped), 200) << "round " << round << "\n" << stepped.substr(0, 200);
+    const std::string answer = request("GET /api/state");
+    EXPECT_EQ(statusOf(answer), 200) << "round " << round;
+    EXPECT_EQ(objectOf(answer).value("frame", -1), 2 * (round + 1));
+  }
+  trickle.join();
+  for (int k = 0; k < kSlow; ++k) {
+    EXPECT_LT(linesSent[k], kLines) << "slow client " << k << " was never cut off";
+    EXPECT_EQ(statusOf(lastWords[k]), 408) << "slow client " << k << ": " << lastWords[k];
+    if (slow[k] >= 0) close(slow[k]);
+  }
+  for (const int fd : streams) close(fd);
+}
+
+TEST_F(Limits, SecondServerOnTheSamePortExitsWithTheReason) {
+  start();
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t second = fork();
+  if (second == 0) {
+    dup2(err[1], 2);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    const std::string port = std::to_string(server.port), dir = (root / "second").string();
+    execl(TROVELYN_WEB, TROVELYN_WEB, "--stepped", "--port", port.c_str(), "--dir", dir.c_str(), nullptr);
+    _exit(127);
+  }
+  close(err[1]);
+  // A second server that started shares the port and never ends: wait ten seconds at most.
+  int status = -1;
+  for (int k = 0; k < 100 && waitpid(second, &status, WNOHANG) == 0; ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (!WIFEXITED(status)) {
+    kill(second, SIGKILL);
+    waitpid(second, &status, 0);
+    ADD_FAILURE() << "the second server kept running";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  std::string message;
+  char buffer[512];
+  for (ssize_t got; (got = read(err[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(got));
+  close(err[0]);
+  EXPECT_NE(message.find("port " + std::to_string(server.port) + " on 127.0.0.1 is in use"), std::string::npos)
+      << message;
+  EXPECT_EQ(state().value("frame", -1), 0);
+}
+
+TEST_F(Limits, RestartDoesNotWaitForAClientHalfwayThroughItsBody) {
+  start();
+  EXPECT_EQ(statusOf(request("POST /api/step", "Content-Type: application/json\r\n", R"({"frames":3})")), 200);
+  const int straggler = connectTo(server.port);
+  sendAll(straggler, "POST /api/step HTTP/1.1\r\nHost: " + host +
+                         "\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"fra");
+  const std::string put = request("PUT /api/settings", "Content-Type: text/plain\r\n", "[CONTROLS]\nOPEN=VK_F6\n");
+  EXPECT_EQ(statusOf(put), 200) << put;
+  // The fresh process answers from frame 0 well inside the straggler's own
+  // time for its body (20 s), which a restart would otherwise wait out.
+  const auto start = std::chrono::steady_clock::now();
+  int frame = -1;
+  while (frame != 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    frame = state().value("frame", -1);
+  }
+  EXPECT_EQ(frame, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "the restart waited";
+  close(straggler);
+}
+
+void limitFileSize() {
+  const rlimit limit{4096, 4096};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST_F(Limits, SaveCutShortByAFileSizeLimitChangesNothing) {
+  start(limitFileSize);
+  EXPECT_EQ(statusOf(request("POST /api/step", "Content-Type: application/json\r\n", R"({"frames":3})")), 200);
+  const std::size_t before = entries(root / "game");
+  std::string big = "[CONTROLS]\nOPEN=VK_F6\n";
+  while (big.size() < 16 * 1024) big += "; a comment that makes the file longer than the limit\n";
+  const std::string answer = request("PUT /api/settings", "Content-Type: text/plain\r\n", big);
+  EXPECT_EQ(statusOf(answer), 500) << answer;
+  const std::string error = objectOf(answer).value("error", "");
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+  EXPECT_EQ(readText(root / "game" / "trovelyn.ini"), kOldSettings);
+  EXPECT_EQ(entries(root / "game"), before) << "a temporary file was left";
+  EXPECT_EQ(state().value("frame", -1), 3) << "the plugin was restarted";
+}
+
+TEST_F(Limits, FramesCountTheLogAndItsLinesComeOnRequest) {
+  std::ofstream(root / "game" / "coordinates.txt") << "1, 2f, 3f, 4f, 5f\r\n6, 7f, 8f, 9f, 10f\n";
+  start();
+  EXPECT_EQ(statusOf(request("POST /api/step", "Content-Type: application/json\r\n", R"({"frames":1})")), 200);
+  const json frame = state();
+  EXPECT_EQ(frame.value("logCount", -1), 2);
+  EXPECT_FALSE(frame.contains("log"));
+  EXPECT_EQ(objectOf(request("GET /api/log")).value("lines", json()),
+            json({"1, 2f, 3f, 4f, 5f", "6, 7f, 8f, 9f, 10f"}));
+}
+
+}  // namespace
