@@ -7,11 +7,9 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "game_thread.h"
-#include "input/settings.h"
+#include "game_client.h"
 #include "key_events.h"
 #include "requests.h"
-#include "state_json.h"
 
 namespace web {
 namespace {
@@ -41,7 +39,7 @@ constexpr ApiPath kApiPaths[] = {
     {"/api/state", "GET"},         {"/api/events", "GET"},       {"/api/catalogue", "GET"},
     {"/api/key", "POST"},          {"/api/step", "POST"},        {"/api/pause", "POST"},
     {"/api/marker", "POST, DELETE"}, {"/api/world", "POST"},     {"/api/clock", "POST"},
-    {"/api/settings", "GET, PUT"}, {"/api/log", "GET"},
+    {"/api/settings", "GET, PUT"}, {"/api/log", "GET"},     {"/api/session", "GET"},
 };
 
 void fail(httplib::Response& res, int status, const std::string& message) {
@@ -49,7 +47,20 @@ void fail(httplib::Response& res, int status, const std::string& message) {
   res.set_content(json{{"error", message}}.dump(), kJson);
 }
 
-void answerState(httplib::Response& res) { res.set_content(latestState(), kJson); }
+// Before the game's first state (and should it have stopped) a clear error, never an empty body.
+void answerState(httplib::Response& res) {
+  const std::string state = latestState();
+  if (state.empty()) return fail(res, 503, "the game has not started yet");
+  res.set_content(state, kJson);
+}
+
+// True when the game answered; else the answer is the error.
+bool gameAnswered(GameAnswer answer, httplib::Response& res) {
+  if (answer == GameAnswer::Done) return true;
+  if (answer == GameAnswer::RealTime) fail(res, 409, "the game runs in real time: pause it before stepping");
+  else fail(res, 503, "the game has stopped; restart trovelyn-web");
+  return false;
+}
 
 std::string readFile(const char* path) {
   std::ifstream file(path, std::ios::binary);
@@ -73,20 +84,17 @@ void answerError(const httplib::Request& req, httplib::Response& res) {
 void streamEvents(const httplib::Request&, httplib::Response& res) {
   res.set_header("Cache-Control", "no-cache");
   auto version = std::make_shared<std::uint64_t>(0);
-  res.set_chunked_content_provider("text/event-stream", [version](std::size_t, httplib::DataSink& sink) {
+  auto restarts = std::make_shared<std::uint64_t>(restartsSoFar());
+  res.set_chunked_content_provider("text/event-stream", [version, restarts](std::size_t, httplib::DataSink& sink) {
     std::string state;
-    if (waitForState(*version, state, 5000)) {
-      const std::string event = "event: frame\ndata: " + state + "\n\n";
-      return sink.write(event.data(), event.size());
+    std::string event;
+    switch (waitForEvent(*version, *restarts, state, 5000)) {
+      case GameEvent::Frame: event = "event: frame\ndata: " + state + "\n\n"; break;
+      // The stream stays open: the new game's frames follow.
+      case GameEvent::Restart: event = "event: restart\ndata: {}\n\n"; break;
+      case GameEvent::Quiet: event = ": still here\n\n"; break;  // also finds a closed tab
     }
-    if (restartAnnounced()) {
-      const std::string event = "event: restart\ndata: {}\n\n";
-      sink.write(event.data(), event.size());
-      sink.done();
-      return true;
-    }
-    const std::string keepAlive = ": still here\n\n";  // also finds a closed tab
-    return sink.write(keepAlive.data(), keepAlive.size());
+    return sink.write(event.data(), event.size());
   });
 }
 
@@ -97,10 +105,7 @@ void postKey(const httplib::Request& req, httplib::Response& res) {
   if (!readKeyEvent(req.body, event, error) || !keyMessageFor(event, message, error))
     return fail(res, 400, error);
   std::uint32_t tick = 0;
-  runOnGame([&] {
-    tick = keyTick();
-    tb::scheduleKey({tick, message.vk, message.up, message.wasDown, message.alt});
-  });
+  if (!gameAnswered(sendKey(message, tick), res)) return;
   res.set_content(json{{"vk", message.vk},
                        {"up", message.up},
                        {"wasDown", message.wasDown},
@@ -114,87 +119,58 @@ void postStep(const httplib::Request& req, httplib::Response& res) {
   StepRequest step;
   std::string error;
   if (!readStep(req.body, step, error)) return fail(res, 400, error);
-  bool ran = false;
-  runOnGame([&] {
-    if (!gameStepped() && !gamePaused()) return;
-    stepGame(step);
-    ran = true;
-  });
-  if (!ran) return fail(res, 409, "the game runs in real time: pause it before stepping");
-  answerState(res);
+  if (gameAnswered(stepGame(step), res)) answerState(res);
 }
 
 void postPause(const httplib::Request& req, httplib::Response& res) {
   bool paused = false;
   std::string error;
   if (!readPause(req.body, paused, error)) return fail(res, 400, error);
-  runOnGame([paused] { pauseGame(paused); });
-  answerState(res);
+  if (gameAnswered(pauseGame(paused), res)) answerState(res);
 }
 
-void removeMarker() {
-  auto& blips = tb::world().mapBlips;
-  for (auto blip = blips.begin(); blip != blips.end();)
-    blip = blip->type == 4 ? blips.erase(blip) : blip + 1;
+// A change of the world: the game's own command, which the session records.
+void changeWorld(const json& change, httplib::Response& res) {
+  if (gameAnswered(changeGame(change), res)) answerState(res);
 }
 
 void postMarker(const httplib::Request& req, httplib::Response& res) {
   tb::Vec3 position{};
   std::string error;
   if (!readMarker(req.body, position, error)) return fail(res, 400, error);
-  runOnGame([position] {
-    removeMarker();
-    tb::setMarker(position);
-    publishState();
-  });
-  answerState(res);
+  changeWorld({{"do", "marker"}, {"x", position.x}, {"y", position.y}, {"z", position.z}}, res);
 }
 
-void deleteMarker(const httplib::Request&, httplib::Response& res) {
-  runOnGame([] {
-    removeMarker();
-    publishState();
-  });
-  answerState(res);
-}
+void deleteMarker(const httplib::Request&, httplib::Response& res) { changeWorld({{"do", "unmark"}}, res); }
 
 void postWorld(const httplib::Request& req, httplib::Response& res) {
   WorldChange change;
   std::string error;
   if (!readWorld(req.body, change, error)) return fail(res, 400, error);
-  runOnGame([&change] {
-    tb::World& world = tb::world();
-    if (change.setVehicle && change.inVehicle != world.inVehicle) {
-      // The player gets in or out where they stand.
-      tb::Entity& from = world.inVehicle ? world.vehicle : world.ped;
-      tb::Entity& to = world.inVehicle ? world.ped : world.vehicle;
-      to.position = from.position;
-      to.heading = from.heading;
-      world.inVehicle = change.inVehicle;
-    }
-    if (change.setScreen) tb::setResolution(change.width, change.height);
-    if (change.setGround) world.ground.kind = change.ground;
-    publishState();
-  });
-  answerState(res);
+  json command = {{"do", "world"}};
+  if (change.setVehicle) command["inVehicle"] = change.inVehicle;
+  if (change.setScreen) command["resolution"] = resolutionName(change.width, change.height);
+  if (change.setGround) command["ground"] = groundName(change.ground);
+  changeWorld(command, res);
 }
 
 void postClock(const httplib::Request& req, httplib::Response& res) {
   std::uint32_t tick = 0;
   std::string error;
   if (!readClock(req.body, tick, error)) return fail(res, 400, error);
-  runOnGame([tick] {
-    tb::setTime(tick);
-    publishState();
-  });
-  answerState(res);
+  changeWorld({{"do", "clock"}, {"tick", tick}}, res);
 }
 
 void getSettings(const httplib::Request&, httplib::Response& res) {
-  const std::string text = readFile(kSettingsFile);
-  std::string answer;
-  runOnGame([&] { answer = settingsJson(text, settings); });
-  res.set_content(answer, kJson);
+  json effective;
+  if (!gameAnswered(effectiveSettings(effective), res)) return;
+  const json answer = {{"text", readFile(kSettingsFile)}, {"effective", effective}};
+  res.set_content(answer.dump(-1, ' ', false, json::error_handler_t::replace), kJson);
+}
+
+void getSession(const httplib::Request&, httplib::Response& res) {
+  res.set_header("Content-Disposition", "attachment; filename=\"trovelyn-session.json\"");
+  res.set_content(sessionText(), kJson);
 }
 
 void getLog(const httplib::Request&, httplib::Response& res) {
@@ -229,7 +205,7 @@ bool serve(const ServerOptions& options, int& boundPort) {
     std::fprintf(stderr, "trovelyn-web: the page's folder %s is missing\n", options.pageDir.c_str());
   server.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");
 
-  const std::string catalogue = catalogueJson();
+  const std::string catalogue = gameCatalogue();
   server.Get("/api/state", [](const httplib::Request&, httplib::Response& res) { answerState(res); });
   server.Get("/api/events", streamEvents);
   server.Get("/api/catalogue", [&catalogue](const httplib::Request&, httplib::Response& res) {
@@ -237,6 +213,7 @@ bool serve(const ServerOptions& options, int& boundPort) {
   });
   server.Get("/api/log", getLog);
   server.Get("/api/settings", getSettings);
+  server.Get("/api/session", getSession);
   server.Get(R"(/fonts/(\d+)\.ttf)", getFont);
   server.Post("/api/key", postKey);
   server.Post("/api/step", postStep);
@@ -245,19 +222,15 @@ bool serve(const ServerOptions& options, int& boundPort) {
   server.Delete("/api/marker", deleteMarker);
   server.Post("/api/world", postWorld);
   server.Post("/api/clock", postClock);
-  bool restart = false;
-  server.Put("/api/settings", [&server, &restart](const httplib::Request& req, httplib::Response& res) {
+  server.Put("/api/settings", [](const httplib::Request& req, httplib::Response& res) {
     std::string error;
     if (!checkSettingsText(req.body, error)) return fail(res, 400, error);
     std::ofstream file(kSettingsFile, std::ios::binary | std::ios::trunc);
     file << req.body;
     file.close();
     if (!file) return fail(res, 500, "trovelyn.ini could not be written");
-    res.set_content(json{{"restarting", true}}.dump(), kJson);
-    // The answer is still sent: the server stops only once every request is done.
-    restart = true;
-    announceRestart();
-    server.stop();
+    // The tabs are told, and the new game has the world as it was.
+    if (gameAnswered(restartGame(), res)) res.set_content(json{{"restarting", true}}.dump(), kJson);
   });
 
   if (options.port == 0) {
@@ -272,8 +245,7 @@ bool serve(const ServerOptions& options, int& boundPort) {
   }
   std::printf("Trovelyn is running at http://127.0.0.1:%d/\n(Ctrl-C stops it)\n", boundPort);
   std::fflush(stdout);
-  server.listen_after_bind();
-  return restart;
+  return server.listen_after_bind();
 }
 
 }  // namespace web

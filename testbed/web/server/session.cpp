@@ -1,0 +1,87 @@
+#include "session.h"
+
+#include <algorithm>
+
+namespace web {
+namespace {
+
+using nlohmann::json;
+
+// What the plugin shows and does; the frame number and the clock are the
+// session's own inputs, so they are not part of it.
+constexpr const char* kObservable[] = {"lines",  "calls",  "player",   "marker",     "blips",
+                                       "log",    "screen", "ground",   "bindings",   "logEnabled"};
+
+}  // namespace
+
+void beginSession(Session& session, const std::string& host, const std::string& settings,
+                  const std::vector<std::string>& log) {
+  session = {};
+  session.host = host;
+  session.settings = settings;
+  session.log = log;
+}
+
+void recordInput(Session& session, const json& command) { session.steps.push_back(command); }
+
+void recordFrame(Session& session, std::uint32_t ms, const json& state) {
+  session.steps.push_back(ms);
+  ++session.frameCount;
+  json changed = changedFields(session.last, state);
+  if (changed.empty()) return;
+  for (auto& [field, value] : changed.items()) session.last[field] = value;
+  changed["n"] = session.frameCount;
+  session.frames.push_back(std::move(changed));
+}
+
+void recordRestart(Session& session, const std::string& settings) {
+  session.steps.push_back({{"do", "restart"}, {"settings", settings}});
+}
+
+std::string sessionJson(const Session& session) {
+  const json whole = {{"format", kSessionFormat},
+                      {"version", kSessionVersion},
+                      {"host", session.host},
+                      {"settings", session.settings},
+                      {"log", session.log},
+                      {"frameCount", session.frameCount},
+                      {"steps", session.steps},
+                      {"frames", session.frames}};
+  return whole.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json changedFields(const json& previous, const json& state) {
+  json changed = json::object();
+  for (const char* field : kObservable) {
+    const json& now = state.contains(field) ? state[field] : json();
+    if (!previous.contains(field) || previous[field] != now) changed[field] = now;
+  }
+  return changed;
+}
+
+std::string firstDifference(const json& expected, const json& found, const std::string& path) {
+  if (expected == found) return "";
+  if (expected.is_object() && found.is_object()) {
+    for (auto& [key, value] : expected.items()) {
+      const std::string inner = path.empty() ? key : path + "." + key;
+      const std::string differs = firstDifference(value, found.contains(key) ? found[key] : json(), inner);
+      if (!differs.empty()) return differs;
+    }
+    for (auto& [key, value] : found.items())
+      if (!expected.contains(key)) return (path.empty() ? key : path + "." + key) + ": not expected, found " + value.dump();
+  }
+  if (expected.is_array() && found.is_array()) {
+    const std::size_t common = std::min(expected.size(), found.size());
+    for (std::size_t k = 0; k < common; ++k) {
+      const std::string differs = firstDifference(expected[k], found[k], path + "[" + std::to_string(k) + "]");
+      if (!differs.empty()) return differs;
+    }
+    return path + ": expected " + std::to_string(expected.size()) + " entries, found " +
+           std::to_string(found.size()) + (expected.size() > found.size()
+               ? " (missing " + expected[common].dump() + ")"
+               : " (extra " + found[common].dump() + ")");
+  }
+  return path + ": expected " + expected.dump() + ", found " + found.dump();
+}
+
+}  // namespace web
