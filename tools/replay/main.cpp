@@ -77,7 +77,7 @@ int replay(Replay& run, const json& session, const std::string& name) {
         for (auto& [field, value] : frames[nextRecord].items())
           if (field != "n") expected[field] = value;
       const json found = json::parse(answer, nullptr, false);
-      const std::string differs = web::firstDifference(expected, found.is_object() ? web::changedFields({}, found) : json());
+      const std::string differs = web::frameDifference(expected, found.is_object() ? found : json());
       if (!differs.empty()) {
         std::printf("frame %llu differs: %s\n", static_cast<unsigned long long>(frame), differs.c_str());
         return kDiffers;

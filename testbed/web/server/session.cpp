@@ -59,6 +59,15 @@ json changedFields(const json& previous, const json& state) {
   return changed;
 }
 
+std::string frameDifference(const json& expected, const json& found) {
+  for (const char* field : kObservable) {
+    const json& want = expected.contains(field) ? expected[field] : json();
+    const std::string differs = firstDifference(want, found.contains(field) ? found[field] : json(), field);
+    if (!differs.empty()) return differs;
+  }
+  return "";
+}
+
 std::string firstDifference(const json& expected, const json& found, const std::string& path) {
   if (expected == found) return "";
   if (expected.is_object() && found.is_object()) {

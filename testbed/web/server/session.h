@@ -35,6 +35,10 @@ std::string sessionJson(const Session& session);
 // previous is empty).
 nlohmann::json changedFields(const nlohmann::json& previous, const nlohmann::json& state);
 
+// The first observable field of a frame's state that differs from the
+// recording, the lines on screen first; empty when none does.
+std::string frameDifference(const nlohmann::json& expected, const nlohmann::json& found);
+
 // Where found first differs from expected, as "lines[1].text: expected
 // \"Blip menu\", found \"Teleport Menu\""; empty when the two are the same.
 std::string firstDifference(const nlohmann::json& expected, const nlohmann::json& found,
