@@ -108,9 +108,7 @@ std::string stateJson(const FrameView& view) {
   for (std::size_t k = 0; k < std::size(kBindingSettings); ++k)
     bindings[kBindingStateNames[k]] = keyJson(view.settings.*kBindingSettings[k].field);
 
-  json state = {
-      {"frame", view.frame},
-      {"tick", view.tick},
+  const json state = {
       {"screen",
        {{"width", world.screenWidth},
         {"height", world.screenHeight},
@@ -130,7 +128,11 @@ std::string stateJson(const FrameView& view) {
       {"bindings", bindings},
       {"logEnabled", view.settings.logEnabled},
   };
-  return state.dump(-1, ' ', false, json::error_handler_t::replace);
+  // The frame and the tick first: a reader can tell a frame that shows what
+  // the one before showed by the rest of the text alone.
+  const std::string shown = state.dump(-1, ' ', false, json::error_handler_t::replace);
+  return "{\"frame\":" + std::to_string(view.frame) + ",\"tick\":" + std::to_string(view.tick) + "," +
+         shown.substr(1);
 }
 
 std::string settingsJson(const std::string& text, const Settings& settings) {

@@ -21,6 +21,8 @@ struct FrameView {
   const std::vector<std::string>& log;     // coordinates.txt, line by line
   const Settings& settings;
 };
+// {"frame": N, "tick": T, ...}: the frame and the tick first, then the
+// observable fields in a fixed order.
 std::string stateJson(const FrameView& view);
 
 // The file's text and what the plugin read from it.

@@ -67,17 +67,28 @@ int replay(Replay& run, const json& session, const std::string& name) {
   const json& frames = session["frames"];
   std::size_t nextRecord = 0;
   json expected = json::object();
+  std::string previous;  // the latest frame's observable state as the game sent it
   std::uint64_t frame = 0;
   for (const json& step : session["steps"]) {
     if (step.is_number_unsigned()) {
       if (!web::askGame(run.game, json{{"do", "frame"}, {"ms", step}}.dump(), answer))
         return cannot(name, "the game stopped at frame " + std::to_string(frame + 1));
       ++frame;
-      for (; nextRecord < frames.size() && frames[nextRecord].value("n", 0u) == frame; ++nextRecord)
+      bool recorded = false;
+      for (; nextRecord < frames.size() && frames[nextRecord].value("n", 0u) == frame; ++nextRecord) {
+        recorded = true;
         for (auto& [field, value] : frames[nextRecord].items())
           if (field != "n") expected[field] = value;
-      const json found = json::parse(answer, nullptr, false);
-      const std::string differs = web::frameDifference(expected, found.is_object() ? found : json());
+      }
+      // A frame that shows what the one before showed, and no new record: as before.
+      std::uint64_t shown = 0;
+      std::uint32_t tick = 0;
+      std::string observable;
+      const bool split = web::splitState(answer, shown, tick, observable);
+      const bool changed = recorded || !split || observable != previous;
+      previous = observable;
+      const std::string differs =
+          changed ? web::frameDifference(expected, json::parse(observable, nullptr, false)) : "";
       if (!differs.empty()) {
         std::printf("frame %llu differs: %s\n", static_cast<unsigned long long>(frame), differs.c_str());
         return kDiffers;

@@ -28,7 +28,8 @@ GameProcess process;
 bool alive = false;
 bool paused = false;
 std::uint64_t steppedFrames = 0;
-json lastState;  // the child's latest state
+std::string lastState;  // the child's latest state, as it sent it
+std::uint32_t lastTick = 0;
 Clock::time_point lastFrameWall;
 Clock::time_point nextDeadline;
 Session session;
@@ -48,6 +49,7 @@ std::uint64_t stateVersion = 0;
 std::uint64_t restartCount = 0;
 
 constexpr auto kFrame = std::chrono::microseconds(1000000 / 60);
+constexpr int kMaxLateFrames = 2;
 constexpr std::uint32_t kMaxRealFrameMs = 250;  // after a stall the clock jumps at most this far
 
 std::uint32_t msSince(Clock::time_point from) {
@@ -55,19 +57,18 @@ std::uint32_t msSince(Clock::time_point from) {
   return static_cast<std::uint32_t>(ms < 0 ? 0 : ms > kMaxRealFrameMs ? kMaxRealFrameMs : ms);
 }
 
-std::uint32_t gameTick() { return lastState.value("tick", 0u); }
+std::uint32_t gameTick() { return lastTick; }
 
 std::string readText(const char* path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+// The game's state with what only the server knows put in front.
 void publish() {
-  json shown = lastState;
-  shown["paused"] = paused;
-  shown["stepped"] = options.stepped;
-  shown["host"] = options.wine ? "wine" : "linux";
-  std::string text = shown.dump(-1, ' ', false, json::error_handler_t::replace);
+  std::string text = std::string("{\"host\":\"") + (options.wine ? "wine" : "linux") + "\",\"paused\":" +
+                     (paused ? "true" : "false") + ",\"stepped\":" + (options.stepped ? "true" : "false") +
+                     "," + lastState.substr(1);
   std::lock_guard<std::mutex> lock(stateMutex);
   published = std::move(text);
   ++stateVersion;
@@ -75,26 +76,37 @@ void publish() {
 }
 
 // The child's answer to one command; false (and the game marked gone) once it has ended.
+bool askText(const json& line, std::string& answer) {
+  alive = alive && askGame(process, line.dump(), answer);
+  return alive;
+}
+
 bool ask(const json& line, json& answer) {
   std::string text;
-  alive = alive && askGame(process, line.dump(), text);
-  if (!alive) return false;
+  if (!askText(line, text)) return false;
   answer = json::parse(text, nullptr, false);
   return true;
 }
 
-bool takeState(const json& answer) {
-  if (!answer.is_object() || !answer.contains("lines")) return false;
-  lastState = answer;
+// A state from the game becomes the latest; observable is its part past the frame and tick.
+bool takeState(const std::string& line, std::string& observable) {
+  std::uint64_t frame = 0;
+  if (!splitState(line, frame, lastTick, observable)) return false;
+  lastState = line;
   publish();
   return true;
 }
 
+bool takeState(const std::string& line) {
+  std::string observable;
+  return takeState(line, observable);
+}
+
 bool runFrame(std::uint32_t ms) {
-  json state;
-  if (!ask({{"do", "frame"}, {"ms", ms}}, state) || !state.is_object()) return false;
-  recordFrame(session, ms, state);
-  return takeState(state);
+  std::string state, observable;
+  if (!askText({{"do", "frame"}, {"ms", ms}}, state) || !takeState(state, observable)) return false;
+  recordFrame(session, ms, observable);
+  return true;
 }
 
 // Stepped frames keep to 60 a second on the virtual clock: 16 or 17 ms, 1000 ms in 60 frames.
@@ -149,8 +161,9 @@ void gameMain() {
     lock.unlock();
     runRealFrame();
     lock.lock();
+    // A frame or two late (a busy machine) keeps the beat; further behind, no catching up.
     nextDeadline += kFrame;
-    if (nextDeadline < Clock::now()) nextDeadline = Clock::now() + kFrame;  // fell behind: no catching up
+    if (nextDeadline + kMaxLateFrames * kFrame < Clock::now()) nextDeadline = Clock::now() + kFrame;
   }
 }
 
@@ -187,14 +200,15 @@ bool startGame(const GameOptions& chosen, std::string& error) {
   if (!startGameProcess(process, command, dir, first, error)) return false;
   alive = true;
   json answer;
-  if (!takeState(json::parse(first, nullptr, false)) || !ask({{"do", "catalogue"}}, answer)) {
+  std::string observable;
+  if (!takeState(first, observable) || !ask({{"do", "catalogue"}}, answer)) {
     error = "the game's first answers were not what it should send";
     stopGameProcess(process);
     return false;
   }
   catalogue = answer.dump();
   beginSession(session, options.wine ? "wine" : "linux", readText("trovelyn.ini"),
-               lastState.value("log", std::vector<std::string>{}));
+               json::parse(observable).value("log", std::vector<std::string>{}));
   gameThread = std::thread(gameMain);
   return true;
 }
@@ -250,8 +264,8 @@ GameAnswer pauseGame(bool pause) {
 
 GameAnswer changeGame(const json& change) {
   return withGame([&] {
-    json state;
-    if (!ask(change, state)) return GameAnswer::Gone;
+    std::string state;
+    if (!askText(change, state)) return GameAnswer::Gone;
     recordInput(session, change);
     takeState(state);
     return GameAnswer::Done;
@@ -281,7 +295,7 @@ GameAnswer restartGame() {
       return GameAnswer::Gone;
     }
     recordRestart(session, readText("trovelyn.ini"));
-    takeState(json::parse(state, nullptr, false));
+    takeState(state);
     return GameAnswer::Done;
   });
 }

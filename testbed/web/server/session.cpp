@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace web {
 namespace {
@@ -24,10 +25,12 @@ void beginSession(Session& session, const std::string& host, const std::string& 
 
 void recordInput(Session& session, const json& command) { session.steps.push_back(command); }
 
-void recordFrame(Session& session, std::uint32_t ms, const json& state) {
+void recordFrame(Session& session, std::uint32_t ms, const std::string& observable) {
   session.steps.push_back(ms);
   ++session.frameCount;
-  json changed = changedFields(session.last, state);
+  if (observable == session.lastText) return;  // most frames show what the one before showed
+  session.lastText = observable;
+  json changed = changedFields(session.last, json::parse(observable, nullptr, false));
   if (changed.empty()) return;
   for (auto& [field, value] : changed.items()) session.last[field] = value;
   changed["n"] = session.frameCount;
@@ -48,6 +51,18 @@ std::string sessionJson(const Session& session) {
                       {"steps", session.steps},
                       {"frames", session.frames}};
   return whole.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool splitState(const std::string& line, std::uint64_t& frame, std::uint32_t& tick, std::string& observable) {
+  unsigned long long number = 0;
+  unsigned clock = 0;
+  int length = 0;
+  if (std::sscanf(line.c_str(), "{\"frame\":%llu,\"tick\":%u,%n", &number, &clock, &length) != 2 || length == 0)
+    return false;
+  frame = number;
+  tick = clock;
+  observable = "{" + line.substr(static_cast<std::size_t>(length));
+  return true;
 }
 
 json changedFields(const json& previous, const json& state) {

@@ -18,6 +18,7 @@ struct Session {
   nlohmann::json steps = nlohmann::json::array();   // inputs, frames (their ms) and restarts
   nlohmann::json frames = nlohmann::json::array();  // what changed, by frame number
   nlohmann::json last = nlohmann::json::object();   // the latest frame's observable state
+  std::string lastText;                             // ... as the game sent it
   std::uint64_t frameCount = 0;
   std::string settings;                             // trovelyn.ini at the start
   std::vector<std::string> log;                     // coordinates.txt at the start
@@ -27,9 +28,14 @@ struct Session {
 void beginSession(Session& session, const std::string& host, const std::string& settings,
                   const std::vector<std::string>& log);
 void recordInput(Session& session, const nlohmann::json& command);
-void recordFrame(Session& session, std::uint32_t ms, const nlohmann::json& state);
+// observable: a frame's state past its frame number and tick (splitState).
+void recordFrame(Session& session, std::uint32_t ms, const std::string& observable);
 void recordRestart(Session& session, const std::string& settings);
 std::string sessionJson(const Session& session);
+
+// A game's state line split into its frame number, its tick and the rest
+// (itself a JSON object); false when the line is no state.
+bool splitState(const std::string& line, std::uint64_t& frame, std::uint32_t& tick, std::string& observable);
 
 // The observable fields of state that differ from previous (all of them when
 // previous is empty).
