@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -95,6 +96,20 @@ class Server : public ::testing::Test {
     return json::parse(answer->body, nullptr, false);
   }
 
+  // A tab's event stream on a thread of its own, read into received until
+  // done says it has what it waits for, or ten seconds have gone by.
+  std::thread listen(std::string& received, std::function<bool(const std::string&)> done) {
+    return std::thread([this, &received, done] {
+      httplib::Client events("127.0.0.1", port);
+      events.set_read_timeout(10);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      events.Get("/api/events", [&](const char* data, std::size_t length) {
+        received.append(data, length);
+        return !done(received) && std::chrono::steady_clock::now() < deadline;
+      });
+    });
+  }
+
   std::vector<std::string> highlighted(const json& state) {
     std::vector<std::string> found;
     for (const auto& line : state["lines"])
@@ -152,16 +167,7 @@ TEST_F(Server, EventStreamSendsEachStepsState) {
   // before the listener's, or the thread sanitizer sees them shared unguarded.
   EXPECT_EQ(get("/api/state")["frame"], 0);
   std::string received;
-  std::thread listener([&] {
-    httplib::Client events("127.0.0.1", port);
-    events.set_read_timeout(10);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    events.Get("/api/events", [&](const char* data, std::size_t length) {
-      received.append(data, length);
-      // Until the step's state has come, or ten seconds have gone by.
-      return received.find("\"frame\":2") == std::string::npos && std::chrono::steady_clock::now() < deadline;
-    });
-  });
+  std::thread listener = listen(received, [](const std::string& got) { return got.find("\"frame\":2") != std::string::npos; });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   post("/api/step", R"({"frames":2})");
   listener.join();
@@ -179,16 +185,9 @@ TEST_F(Server, SavedSettingsRestartTheGameWithTheWorldAsItWas) {
 
   // One tab's event stream, open across the restart.
   std::string received;
-  std::thread listener([&] {
-    httplib::Client events("127.0.0.1", port);
-    events.set_read_timeout(10);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    events.Get("/api/events", [&](const char* data, std::size_t length) {
-      received.append(data, length);
-      const auto restart = received.find("event: restart");
-      return (restart == std::string::npos || received.find("\"frame\":0", restart) == std::string::npos) &&
-             std::chrono::steady_clock::now() < deadline;
-    });
+  std::thread listener = listen(received, [](const std::string& got) {
+    const auto restart = got.find("event: restart");
+    return restart != std::string::npos && got.find("\"frame\":0", restart) != std::string::npos;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   put("[CONTROLS]\nOPEN=VK_F6\n");
