@@ -259,6 +259,35 @@ class RealTimeServer : public Server {
   bool stepped() const override { return false; }
 };
 
+// Keys stamped as they arrive between real-time frames, a marker and a save:
+// the session runs again, in stepped time, to the same frames.
+TEST_F(RealTimeServer, SessionReplaysFrameForFrame) {
+  const auto tapKey = [this](const char* code) {
+    post("/api/key", json{{"type", "keydown"}, {"code", code}}.dump());
+    std::this_thread::sleep_for(std::chrono::milliseconds(70));
+    post("/api/key", json{{"type", "keyup"}, {"code", code}}.dump());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  };
+  for (const char* code : {"F5", "Numpad5", "Numpad2", "Numpad5", "Numpad5"}) tapKey(code);
+  post("/api/marker", R"({"x":500,"y":-700})");
+  put("[CONTROLS]\nOPEN=VK_F6\n");
+  tapKey("F6");
+  const auto session = client->Get("/api/session");
+  ASSERT_TRUE(session);
+  const fs::path file = dir / "session.json";
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(session->body.data(), 1, session->body.size(), out);
+  std::fclose(out);
+  std::string printed;
+  std::FILE* replay = popen((std::string(TROVELYN_REPLAY) + " " + file.string() + " 2>&1").c_str(), "r");
+  ASSERT_NE(replay, nullptr);
+  char chunk[512];
+  while (std::fgets(chunk, sizeof chunk, replay)) printed += chunk;
+  EXPECT_EQ(pclose(replay), 0) << printed;
+  EXPECT_EQ(printed.rfind("identical: ", 0), 0u) << printed;
+}
+
 TEST_F(RealTimeServer, StepRunsFramesOnlyWhilePaused) {
   post("/api/step", R"({"frames":3})", 409);
   const int frame = post("/api/pause", R"({"paused":true})")["frame"];
