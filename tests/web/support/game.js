@@ -77,6 +77,9 @@ async function launch({ ini } = {}) {
     page.on('console', (message) => { if (message.type() === 'error') problems.push(`console: ${message.text()}`); });
     await page.goto(server.url);
     await page.locator('#connection', { hasText: 'connected' }).waitFor({ timeout: 10000 });
+    // The page says which plugin it plays.
+    await page.locator('#host', { hasText: wine ? 'the shipped trovelyn.asi, under Wine' : 'the plugin built for Linux' })
+      .waitFor({ timeout: 10000 });
     return { dir, server, browser, page, problems };
   } catch (error) {
     await browser?.close();
