@@ -47,7 +47,7 @@ void fail(httplib::Response& res, int status, const std::string& message) {
   res.set_content(json{{"error", message}}.dump(), kJson);
 }
 
-// Before the game's first state (and should it have stopped) a clear error, never an empty body.
+// Before the game's first state a clear error, never an empty body.
 void answerState(httplib::Response& res) {
   const std::string state = latestState();
   if (state.empty()) return fail(res, 503, "the game has not started yet");
