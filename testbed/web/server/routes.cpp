@@ -169,8 +169,10 @@ void getSettings(const httplib::Request&, httplib::Response& res) {
 }
 
 void getSession(const httplib::Request&, httplib::Response& res) {
+  const std::string session = sessionText();
+  if (session.empty()) return fail(res, 503, "the game has stopped");  // only while the server ends
   res.set_header("Content-Disposition", "attachment; filename=\"trovelyn-session.json\"");
-  res.set_content(sessionText(), kJson);
+  res.set_content(session, kJson);
 }
 
 void getLog(const httplib::Request&, httplib::Response& res) {
