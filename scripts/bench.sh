@@ -6,11 +6,89 @@
 # only that the loop made the plugin's calls. Not part of scripts/test.sh.
 #
 #   bash scripts/bench.sh [FRAMES]     FRAMES per state, 100 unless given
+#   bash scripts/bench.sh --page       only the play page's game, both builds
+#                                      (its section of BENCHMARKS.md is renewed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+page_only=false
+[ "${1:-}" = --page ] && { page_only=true; shift; }
 bash scripts/setup.sh bench
 root=$(pwd)
 frames=${1:-100}
+
+# The play page's game in real time and its replays, on the Linux build and
+# on the real trovelyn.asi under Wine (when mingw-w64 is there): the figures
+# as a section of BENCHMARKS.md, on stdout.
+page_section() {
+  local session=tests/sessions/the-readme-screenshot-spaceship-parts-listed-their-blips-on-the-map.json
+  local hosts=(linux) host dir start end
+  echo "=== bench: the play page's game (linux)" >&2
+  { cmake --preset linux && cmake --build --preset linux --target page_game trovelyn-replay trovelyn-game; } \
+    >>build/bench-page.log 2>&1 || { tail -40 build/bench-page.log >&2; return 1; }
+  if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
+    echo "=== bench: the play page's game (wine)" >&2
+    { cmake --preset windows && cmake --build --preset windows --target trovelyn trovelyn-game; } \
+      >>build/bench-page.log 2>&1 || { tail -40 build/bench-page.log >&2; return 1; }
+    source scripts/wine-env.sh
+    wine_ready
+    hosts+=(wine)
+  fi
+  mkdir -p build/bench-page
+  for host in "${hosts[@]}"; do
+    dir=$(mktemp -d)
+    cp trovelyn.ini "$dir/"
+    (cd "$dir" && "$root/build/linux/bench/page_game" $([ "$host" = wine ] && echo --wine)) >"build/bench-page/$host.txt"
+    rm -rf "$dir"
+    : >"build/bench-page/$host.replay"
+    for run in 1 2 3; do
+      start=$(date +%s.%N)
+      build/linux/tools/replay/trovelyn-replay $([ "$host" = wine ] && echo --wine) "$session" >>"build/bench-page/$host.replay"
+      end=$(date +%s.%N)
+      echo "seconds $(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" >>"build/bench-page/$host.replay"
+    done
+  done
+  pfact() { awk -v key="$2" '$1 == key { print $2 }' "build/bench-page/$1.txt"; }
+  # The fastest of the three runs.
+  replayed() { awk '/^identical:/ { n = $2 } $1 == "seconds" && (s == "" || $2 < s) { s = $2 } END { printf "%d frames in %.2f s: %.0f", n, s, n / s }' "build/bench-page/$1.replay"; }
+  local words=([0]="Linux build" [1]="trovelyn.asi under Wine")
+  echo "## The play page's game, both builds"
+  echo
+  echo "The page's game process in real time (\`bench/page_game.cpp\`, the server's own game client"
+  echo "without HTTP), and a session replayed in stepped time (\`trovelyn-replay\`), on the Linux build"
+  echo "and on the shipped \`trovelyn.asi\` under Wine. Wall-clock figures on a shared machine: they"
+  echo "move with its load (load average $(cut -d' ' -f1-3 /proc/loadavg) when measured)."
+  echo
+  echo "| Build | Frames per second, 10 s, item list open ($(pfact linux lines) lines) | Key to the frame that reads it, p50 | p95 | Replay, frames per second |"
+  echo "|---|---:|---:|---:|---:|"
+  for k in "${!hosts[@]}"; do
+    host=${hosts[$k]}
+    echo "| ${words[$k]} | $(pfact "$host" fps) | $(pfact "$host" latency_p50) ms | $(pfact "$host" latency_p95) ms | $(replayed "$host") |"
+  done
+  echo
+  echo "- **Frames per second**: frames run in 10 s of wall-clock time in real time, with the first"
+  echo "  category's item list open (F5, then Numpad 5 twice)."
+  echo "- **Key to the frame that reads it**: from the moment a key message reaches the server's game"
+  echo "  client to the moment the state of the frame that delivered it to the plugin is published,"
+  echo "  over $(pfact linux samples) key-downs and key-ups of an unbound key, their arrivals spread over the frame."
+  echo "  A key waits for the next frame (at most 16.7 ms), which then runs the plugin and sends its state."
+  echo "- **Replay**: \`$session\`,"
+  echo "  the longest journey (a list open at 1080p), every frame compared, the fastest of three runs;"
+  echo "  the Wine figure includes starting the Wine process."
+  echo
+}
+if $page_only; then
+  section=$(page_section)
+  # The section is replaced in place, from its heading to the next one (or
+  # put before "Measured with", where the whole run writes it).
+  awk -v section="$section" '
+    /^## The play page.s game, both builds$/ { print section; skip = 1; done = 1; next }
+    skip && /^## / { skip = 0 }
+    /^## Measured with$/ && !done { print section; print ""; done = 1 }
+    !skip { print }' BENCHMARKS.md >BENCHMARKS.md.new
+  mv BENCHMARKS.md.new BENCHMARKS.md
+  echo "=== bench: BENCHMARKS.md renewed (the play page's game)"
+  exit 0
+fi
 states=(closed root teleport blips list720 list1080 log)
 
 echo "=== bench: build"
@@ -126,6 +204,7 @@ git diff --quiet HEAD -- src bench ':!bench/history.md' || revision="$revision (
     echo "Not measured: mingw-w64 is not installed."
   fi
   echo
+  page_section
   echo "## Measured with"
   echo
   echo "- Sources: $revision"

@@ -3,7 +3,8 @@
 # runs every test: unit and behaviour tests on Linux, the same under the
 # address, undefined-behaviour and thread sanitizers, and the Windows tests on
 # the real trovelyn.asi under Wine, and the play page's journeys in headless
-# Chromium against the linux build's trovelyn-web.
+# Chromium against the linux build's trovelyn-web (some of them also on the
+# page that plays the real trovelyn.asi under Wine).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || exit 1
@@ -30,12 +31,33 @@ run_web() {
   out=$(cd tests/web && node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=tap journeys/*.test.js ../../testbed/web/page-tests/*.test.js 2>&1)
   code=$?
   printf '%s\n' "$out"
+  count_tap "$out" $code
+  # The open-the-menu and teleport journeys once more, on the page that plays
+  # the shipped trovelyn.asi under Wine.
+  echo "=== web: build for Wine"
+  if ! cmake --preset windows >build-web.log 2>&1 || ! cmake --build --preset windows --target trovelyn trovelyn-game >>build-web.log 2>&1; then
+    tail -40 build-web.log
+    echo "=== web: build for Wine failed"
+    status=1
+    return
+  fi
+  rm -f build-web.log
+  wine_ready
+  echo "=== web: test under Wine"
+  out=$(cd tests/web && TROVELYN_WEB_WINE=1 node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=tap journeys/open-menu.test.js journeys/teleport-to-item.test.js journeys/teleport-to-marker.test.js 2>&1)
+  code=$?
+  printf '%s\n' "$out"
+  count_tap "$out" $code
+}
+
+# Adds a TAP run's closing counts to the totals: OUTPUT EXIT_CODE.
+count_tap() {
   local p f
-  p=$(printf '%s\n' "$out" | sed -n 's/^# pass \([0-9]*\)$/\1/p' | tail -1)
-  f=$(printf '%s\n' "$out" | sed -n 's/^# fail \([0-9]*\)$/\1/p' | tail -1)
+  p=$(printf '%s\n' "$1" | sed -n 's/^# pass \([0-9]*\)$/\1/p' | tail -1)
+  f=$(printf '%s\n' "$1" | sed -n 's/^# fail \([0-9]*\)$/\1/p' | tail -1)
   passed=$((passed + ${p:-0}))
   failed=$((failed + ${f:-0}))
-  [ $code -eq 0 ] && [ -n "$p" ] || status=1
+  [ "$2" -eq 0 ] && [ -n "$p" ] || status=1
 }
 
 for preset in "${presets[@]}"; do

@@ -289,24 +289,23 @@ TEST_F(Limits, SecondServerOnTheSamePortExitsWithTheReason) {
   EXPECT_EQ(state().value("frame", -1), 0);
 }
 
-TEST_F(Limits, RestartDoesNotWaitForAClientHalfwayThroughItsBody) {
+TEST_F(Limits, AClientHalfwayThroughItsBodyOutlastsARestart) {
   start();
   EXPECT_EQ(statusOf(request("POST /api/step", "Content-Type: application/json\r\n", R"({"frames":3})")), 200);
+  const std::string body = R"({"frames":2}                                        )";
   const int straggler = connectTo(server.port);
   sendAll(straggler, "POST /api/step HTTP/1.1\r\nHost: " + host +
-                         "\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"fra");
+                         "\r\nConnection: close\r\nContent-Type: application/json\r\nContent-Length: " +
+                         std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, 5));
   const std::string put = request("PUT /api/settings", "Content-Type: text/plain\r\n", "[CONTROLS]\nOPEN=VK_F6\n");
   EXPECT_EQ(statusOf(put), 200) << put;
-  // The fresh process answers from frame 0 well inside the straggler's own
-  // time for its body (20 s), which a restart would otherwise wait out.
-  const auto start = std::chrono::steady_clock::now();
-  int frame = -1;
-  while (frame != 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    frame = state().value("frame", -1);
-  }
-  EXPECT_EQ(frame, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "the restart waited";
+  // Only the game restarted: the connection is still the server's, and its
+  // request goes to the new game, whose frames count from 0.
+  EXPECT_EQ(state().value("frame", -1), 0);
+  sendAll(straggler, body.substr(5));
+  const std::string answer = readAll(straggler);
+  EXPECT_EQ(statusOf(answer), 200) << answer;
+  EXPECT_EQ(objectOf(answer).value("frame", -1), 2) << answer;
   close(straggler);
 }
 

@@ -1,19 +1,22 @@
-// The real trovelyn-web in stepped mode, asked as a browser would and as a
-// careless client would: the game goes on, and a settings change restarts it
-// with the new file.
+// The real trovelyn-web, asked as a browser would and as a careless client
+// would: the game goes on, and a settings change restarts the game with the
+// new file and the world as it was.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server_process.h"
 
@@ -24,10 +27,14 @@ using nlohmann::json;
 
 class Server : public ::testing::Test {
  protected:
+  virtual bool stepped() const { return true; }
+
   void SetUp() override {
     dir = fs::temp_directory_path() / ("trovelyn-web-smoke-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    server = testing_support::startServer({"--stepped", "--port", "0", "--dir", dir.string()});
+    std::vector<std::string> args{"--port", "0", "--dir", dir.string()};
+    if (stepped()) args.insert(args.begin(), "--stepped");
+    server = testing_support::startServer(args);
     ASSERT_NE(server.port, 0) << server.firstLine;
     port = server.port;
     client = std::make_unique<httplib::Client>("127.0.0.1", port);
@@ -58,6 +65,37 @@ class Server : public ::testing::Test {
     }
     EXPECT_EQ(answer->status, status) << path << ": " << answer->body;
     return json::parse(answer->body, nullptr, false);
+  }
+
+  json put(const std::string& ini, int status = 200) {
+    const auto answer = client->Put("/api/settings", ini, "text/plain");
+    if (!answer) {
+      ADD_FAILURE() << "PUT /api/settings: no answer";
+      return {};
+    }
+    EXPECT_EQ(answer->status, status) << answer->body;
+    return json::parse(answer->body, nullptr, false);
+  }
+
+  // A tab's event stream on a thread of its own, read into received until
+  // done says it has what it waits for, or ten seconds have gone by.
+  std::thread listen(std::string& received, std::function<bool(const std::string&)> done) {
+    return std::thread([this, &received, done] {
+      httplib::Client events("127.0.0.1", port);
+      events.set_read_timeout(10);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      events.Get("/api/events", [&](const char* data, std::size_t length) {
+        received.append(data, length);
+        return !done(received) && std::chrono::steady_clock::now() < deadline;
+      });
+    });
+  }
+
+  std::vector<std::string> highlighted(const json& state) {
+    std::vector<std::string> found;
+    for (const auto& line : state["lines"])
+      if (line["r"] == 246 && line["g"] == 156 && line["b"] == 8) found.push_back(line["text"]);
+    return found;
   }
 
   std::vector<std::string> texts(const json& state) {
@@ -110,16 +148,7 @@ TEST_F(Server, EventStreamSendsEachStepsState) {
   // before the listener's, or the thread sanitizer sees them shared unguarded.
   EXPECT_EQ(get("/api/state")["frame"], 0);
   std::string received;
-  std::thread listener([&] {
-    httplib::Client events("127.0.0.1", port);
-    events.set_read_timeout(10);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    events.Get("/api/events", [&](const char* data, std::size_t length) {
-      received.append(data, length);
-      // Until the step's state has come, or ten seconds have gone by.
-      return received.find("\"frame\":2") == std::string::npos && std::chrono::steady_clock::now() < deadline;
-    });
-  });
+  std::thread listener = listen(received, [](const std::string& got) { return got.find("\"frame\":2") != std::string::npos; });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   post("/api/step", R"({"frames":2})");
   listener.join();
@@ -127,25 +156,126 @@ TEST_F(Server, EventStreamSendsEachStepsState) {
   EXPECT_NE(received.find("\"frame\":2"), std::string::npos);
 }
 
-TEST_F(Server, NewSettingsRestartThePluginOnTheSamePort) {
+TEST_F(Server, SavedSettingsRestartTheGameWithTheWorldAsItWas) {
   EXPECT_EQ(get("/api/settings")["effective"]["OPEN"]["name"].is_null(), true);  // not read before the first frame
   post("/api/step", R"({"frames":5})");
   EXPECT_EQ(get("/api/settings")["effective"]["OPEN"]["name"], "VK_F5");
+  post("/api/marker", R"({"x":120.5,"y":-300,"z":4})");
+  post("/api/world", R"({"inVehicle":true,"resolution":"1080p","ground":"none"})");
+  const json before = post("/api/clock", R"({"preset":"before-wrap"})");
 
-  const auto put = client->Put("/api/settings", "[CONTROLS]\nOPEN=VK_F6\n", "text/plain");
-  ASSERT_TRUE(put);
-  EXPECT_EQ(put->status, 200);
-  // The fresh process answers on the same port, from frame 0.
-  json state;
-  for (int attempt = 0; attempt < 100 && !state.is_object(); ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (auto answer = client->Get("/api/state")) state = json::parse(answer->body, nullptr, false);
-  }
-  ASSERT_TRUE(state.is_object());
-  EXPECT_EQ(state["frame"], 0);
+  // One tab's event stream, open across the restart.
+  std::string received;
+  std::thread listener = listen(received, [](const std::string& got) {
+    const auto restart = got.find("event: restart");
+    return restart != std::string::npos && got.find("\"frame\":0", restart) != std::string::npos;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  put("[CONTROLS]\nOPEN=VK_F6\n");
+  listener.join();
+  const auto restart = received.find("event: restart\n");
+  ASSERT_NE(restart, std::string::npos) << received.substr(0, 300);
+  EXPECT_NE(received.find("event: frame\ndata: {", restart), std::string::npos) << "frames go on after the restart";
+
+  const json after = get("/api/state");
+  EXPECT_EQ(after["frame"], 0);  // the plugin starts afresh
+  for (const char* kept : {"player", "marker", "screen", "ground", "tick"}) EXPECT_EQ(after[kept], before[kept]) << kept;
+  EXPECT_EQ(after["player"]["inVehicle"], true);
   EXPECT_EQ(texts(tapOpenKey("F5")), std::vector<std::string>{});
   EXPECT_EQ(texts(tapOpenKey("F6")), (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
   EXPECT_EQ(get("/api/settings")["text"], "[CONTROLS]\nOPEN=VK_F6\n");
+}
+
+// Whenever it is asked, even while the game restarts, the answer is JSON.
+TEST_F(Server, StateIsJsonEvenDuringARestart) {
+  std::atomic<bool> saving{true};
+  std::vector<std::string> notJson;
+  std::thread asker([&] {
+    httplib::Client other("127.0.0.1", port);
+    while (saving) {
+      const auto answer = other.Get("/api/state");
+      if (!answer) continue;
+      const json state = json::parse(answer->body, nullptr, false);
+      if (!state.is_object() || (answer->status == 200 ? !state.contains("lines") : !state.contains("error")))
+        notJson.push_back(std::to_string(answer->status) + " " + answer->body.substr(0, 80));
+    }
+  });
+  for (int save = 0; save < 3; ++save) put("[CONTROLS]\nOPEN=VK_F6\n");
+  saving = false;
+  asker.join();
+  EXPECT_EQ(notJson, std::vector<std::string>{});
+}
+
+// A key held down repeats as key-downs with the previous-state flag, and the
+// plugin sees the key held: the menu moves on.
+TEST_F(Server, RepeatedKeyDownReachesThePluginAsHeld) {
+  tapOpenKey();
+  const json repeat = post("/api/key", R"({"type":"keydown","code":"Numpad2","key":"2","repeat":true})");
+  EXPECT_EQ(repeat["up"], false);
+  EXPECT_EQ(repeat["wasDown"], true);
+  EXPECT_EQ(highlighted(post("/api/step", R"({"ms":100})")), std::vector<std::string>{"Blip menu"});
+}
+
+TEST_F(Server, SessionHoldsEachInputWithItsTickAndEachFramesChanges) {
+  tapOpenKey();
+  const json session = get("/api/session");
+  EXPECT_EQ(session["format"], "trovelyn-session");
+  EXPECT_EQ(session["version"], 1);
+  EXPECT_EQ(session["host"], "linux");
+  EXPECT_EQ(session["frameCount"], 22);  // 60 ms and 300 ms of 16 and 17 ms frames
+  const json& steps = session["steps"];
+  ASSERT_TRUE(steps[0].is_object());
+  EXPECT_EQ(steps[0]["do"], "key");
+  EXPECT_EQ(steps[0]["tick"], 1000);
+  EXPECT_EQ(steps[1], 16);
+  // The frame that first shows the menu records its lines.
+  bool shown = false;
+  for (const json& frame : session["frames"])
+    if (frame.contains("lines") && frame["lines"].size() == 3) shown = true;
+  EXPECT_TRUE(shown);
+}
+
+class RealTimeServer : public Server {
+ protected:
+  bool stepped() const override { return false; }
+};
+
+// Keys stamped as they arrive between real-time frames, a marker and a save:
+// the session runs again, in stepped time, to the same frames.
+TEST_F(RealTimeServer, SessionReplaysFrameForFrame) {
+  const auto tapKey = [this](const char* code) {
+    post("/api/key", json{{"type", "keydown"}, {"code", code}}.dump());
+    std::this_thread::sleep_for(std::chrono::milliseconds(70));
+    post("/api/key", json{{"type", "keyup"}, {"code", code}}.dump());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  };
+  for (const char* code : {"F5", "Numpad5", "Numpad2", "Numpad5", "Numpad5"}) tapKey(code);
+  post("/api/marker", R"({"x":500,"y":-700})");
+  put("[CONTROLS]\nOPEN=VK_F6\n");
+  tapKey("F6");
+  const auto session = client->Get("/api/session");
+  ASSERT_TRUE(session);
+  const fs::path file = dir / "session.json";
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(session->body.data(), 1, session->body.size(), out);
+  std::fclose(out);
+  std::string printed;
+  std::FILE* replay = popen((std::string(TROVELYN_REPLAY) + " " + file.string() + " 2>&1").c_str(), "r");
+  ASSERT_NE(replay, nullptr);
+  char chunk[512];
+  while (std::fgets(chunk, sizeof chunk, replay)) printed += chunk;
+  EXPECT_EQ(pclose(replay), 0) << printed;
+  EXPECT_EQ(printed.rfind("identical: ", 0), 0u) << printed;
+}
+
+TEST_F(RealTimeServer, StepRunsFramesOnlyWhilePaused) {
+  post("/api/step", R"({"frames":3})", 409);
+  const int frame = post("/api/pause", R"({"paused":true})")["frame"];
+  const json stepped = post("/api/step", R"({"frames":3})");
+  EXPECT_EQ(stepped["frame"], frame + 3);
+  EXPECT_EQ(stepped["paused"], true);
+  EXPECT_EQ(get("/api/state")["frame"], frame + 3);  // and no more while paused
 }
 
 }  // namespace

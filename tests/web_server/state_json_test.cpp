@@ -26,7 +26,7 @@ std::uint64_t floatSlot(float value) {
 class StateJson : public ::testing::Test {
  protected:
   json render() {
-    const web::FrameView view{7, 4294957296u, false, true, world, lines, calls, log, settings};
+    const web::FrameView view{7, 4294957296u, world, lines, calls, log, settings};
     return json::parse(web::stateJson(view));
   }
 
@@ -95,8 +95,6 @@ TEST_F(StateJson, FrameClockLogAndWorld) {
   const json state = render();
   EXPECT_EQ(state["frame"], 7);
   EXPECT_EQ(state["tick"], 4294957296u);
-  EXPECT_EQ(state["paused"], false);
-  EXPECT_EQ(state["stepped"], true);
   EXPECT_EQ(state["screen"]["resolution"], "tiny");
   EXPECT_EQ(state["ground"], "none");
   EXPECT_EQ(state["logCount"], log.size());  // the lines come from /api/log

@@ -23,6 +23,12 @@ const settings = createSettings({
 });
 
 let latestFrame = -1; // frames count from 0 again after a restart
+
+// Which plugin the page plays, in a player's words.
+const hostWords = {
+  wine: 'Playing the shipped trovelyn.asi, under Wine.',
+  linux: 'Playing the plugin built for Linux.',
+};
 let boundCodes = new Set();
 let shownBindings = '';
 
@@ -45,6 +51,7 @@ function showState(state) {
   refreshLog(state.logCount);
   showCalls(state.calls || []);
   showLegend(state.bindings || {}, state.logEnabled, state.frame > 0);
+  $('host').textContent = hostWords[state.host] || hostWords.linux;
   $('frame-info').textContent = `frame ${state.frame}${state.stepped ? ', stepped' : ''}${state.paused ? ', paused' : ''}`;
 }
 
@@ -115,6 +122,7 @@ function connect() {
     settings.load();
   });
   events.addEventListener('frame', (event) => {
+    if ($('connection').textContent === 'restarting') setConnection('connected'); // the new game's first frame
     try {
       showState(JSON.parse(event.data));
     } catch (error) {

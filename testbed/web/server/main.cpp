@@ -1,15 +1,13 @@
 // trovelyn-web: the plugin on the testbed, played from a page in the browser.
 #include <signal.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "game_thread.h"
+#include "game_client.h"
 #include "routes.h"
 
 namespace {
@@ -17,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void usage() {
-  std::fprintf(stderr, "usage: trovelyn-web [--port N] [--dir DIR] [--stepped] [--page DIR]\n");
+  std::fprintf(stderr, "usage: trovelyn-web [--port N] [--dir DIR] [--stepped] [--wine] [--page DIR]\n");
 }
 
 bool readPort(const char* text, int& port) {
@@ -28,25 +26,11 @@ bool readPort(const char* text, int& port) {
   return true;
 }
 
-// The same flags again, with the folders as absolute paths and the port now
-// in use, so the page's address stays.
-void restart(const char* program, const web::ServerOptions& options, const fs::path& dir, bool ownDir,
-             int port) {
-  std::vector<std::string> args{program, "--port", std::to_string(port), "--page", options.pageDir};
-  if (!ownDir) args.insert(args.end(), {"--dir", dir.string()});
-  if (options.stepped) args.push_back("--stepped");
-  std::vector<char*> pointers;
-  for (auto& arg : args) pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
-  std::fflush(nullptr);
-  execv("/proc/self/exe", pointers.data());
-  std::perror("trovelyn-web: restart failed");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   web::ServerOptions options;
+  web::GameOptions game;
   options.pageDir = TROVELYN_WEB_PAGE_DIR;
   fs::path dir = TROVELYN_WEB_GAME_DIR;
   bool ownDir = true;
@@ -60,8 +44,12 @@ int main(int argc, char** argv) {
       ownDir = false;
     } else if (arg == "--page" && hasValue) {
       options.pageDir = argv[++k];
+    } else if (arg == "--game" && hasValue) {
+      game.game = argv[++k];
     } else if (arg == "--stepped") {
-      options.stepped = true;
+      options.stepped = game.stepped = true;
+    } else if (arg == "--wine") {
+      game.wine = true;
     } else {
       usage();
       return 2;
@@ -81,15 +69,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  signal(SIGPIPE, SIG_IGN);  // a tab closed mid-answer is the server's to notice, not a reason to stop
+  signal(SIGPIPE, SIG_IGN);  // a tab or a game gone mid-answer is the server's to notice, not a reason to stop
   signal(SIGXFSZ, SIG_IGN);  // past a file-size limit a save fails with its reason, the server goes on
-  web::startGame(options.stepped);
-  int port = 0;
-  const bool restartAsked = web::serve(options, port);
-  if (!restartAsked) {
-    web::stopGame();
+  std::string error;
+  // The page is served once the game has its first state, so no request finds none.
+  if (!web::startGame(game, error)) {
+    std::fprintf(stderr, "trovelyn-web: the game did not start: %s\n", error.c_str());
     return 1;
   }
-  restart(argv[0], options, dir, ownDir, port);
-  return 1;
+  int port = 0;
+  const bool served = web::serve(options, port);
+  web::stopGame();
+  return served ? 0 : 1;
 }

@@ -3,22 +3,19 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
-#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "game_thread.h"
+#include "game_client.h"
 #include "http_server.h"
-#include "input/settings.h"
 #include "key_events.h"
 #include "log_file.h"
 #include "page_files.h"
 #include "request_guard.h"
 #include "requests.h"
 #include "settings_file.h"
-#include "state_json.h"
 
 namespace web {
 namespace {
@@ -32,7 +29,6 @@ constexpr const char* kSettingsFile = "trovelyn.ini";
 int servedPort = 0;
 std::string pageFolder;  // links resolved
 std::string catalogue;
-std::atomic<bool> restartAsked{false};
 
 // Game font numbers and the free fonts that stand in for them.
 struct Font {
@@ -53,7 +49,7 @@ constexpr ApiPath kApiPaths[] = {
     {"/api/state", "GET"},         {"/api/events", "GET"},       {"/api/catalogue", "GET"},
     {"/api/key", "POST"},          {"/api/step", "POST"},        {"/api/pause", "POST"},
     {"/api/marker", "POST, DELETE"}, {"/api/world", "POST"},     {"/api/clock", "POST"},
-    {"/api/settings", "GET, PUT"}, {"/api/log", "GET"},
+    {"/api/settings", "GET, PUT"}, {"/api/log", "GET"},     {"/api/session", "GET"},
 };
 
 void fail(http::Response& res, int status, const std::string& message) {
@@ -61,7 +57,20 @@ void fail(http::Response& res, int status, const std::string& message) {
   res.set_content(json{{"error", message}}.dump(), kJson);
 }
 
-void answerState(http::Response& res) { res.set_content(latestState(), kJson); }
+// Before the game's first state a clear error, never an empty body.
+void answerState(http::Response& res) {
+  const std::string state = latestState();
+  if (state.empty()) return fail(res, 503, "the game has not started yet");
+  res.set_content(state, kJson);
+}
+
+// True when the game answered; else the answer is the error.
+bool gameAnswered(GameAnswer answer, http::Response& res) {
+  if (answer == GameAnswer::Done) return true;
+  if (answer == GameAnswer::RealTime) fail(res, 409, "the game runs in real time: pause it before stepping");
+  else fail(res, 503, "the game has stopped; restart trovelyn-web");
+  return false;
+}
 
 std::string readFile(const char* path) {
   std::ifstream file(path, std::ios::binary);
@@ -91,14 +100,14 @@ void streamEvents(const http::Request&, http::Response& res) {
 
 void pumpEvents() {
   std::uint64_t version = 0;
+  std::uint64_t restarts = restartsSoFar();
   std::string state;
   for (;;) {
-    if (waitForState(version, state, 5000)) {
-      http::broadcastEvent("event: frame\ndata: " + state + "\n\n", false);
-    } else if (restartAnnounced()) {
-      return http::broadcastEvent("event: restart\ndata: {}\n\n", true);
-    } else {
-      http::broadcastEvent(": still here\n\n", false);  // also finds a closed tab
+    switch (waitForEvent(version, restarts, state, 5000)) {
+      case GameEvent::Frame: http::broadcastEvent("event: frame\ndata: " + state + "\n\n", false); break;
+      // The streams stay open: the new game's frames follow.
+      case GameEvent::Restart: http::broadcastEvent("event: restart\ndata: {}\n\n", false); break;
+      case GameEvent::Quiet: http::broadcastEvent(": still here\n\n", false); break;  // also finds a closed tab
     }
   }
 }
@@ -110,10 +119,7 @@ void postKey(const http::Request& req, http::Response& res) {
   if (!readKeyEvent(req.body, event, error) || !keyMessageFor(event, message, error))
     return fail(res, 400, error);
   std::uint32_t tick = 0;
-  runOnGame([&] {
-    tick = keyTick();
-    tb::scheduleKey({tick, message.vk, message.up, message.wasDown, message.alt});
-  });
+  if (!gameAnswered(sendKey(message, tick), res)) return;
   res.set_content(json{{"vk", message.vk},
                        {"up", message.up},
                        {"wasDown", message.wasDown},
@@ -127,88 +133,62 @@ void postStep(const http::Request& req, http::Response& res) {
   StepRequest step;
   std::string error;
   if (!readStep(req.body, step, error)) return fail(res, 400, error);
-  bool ran = false;
-  runOnGame([&] {
-    if (!gameStepped() && !gamePaused()) return;
-    stepGame(step);
-    ran = true;
-  });
-  if (!ran) return fail(res, 409, "the game runs in real time: pause it before stepping");
-  answerState(res);
+  if (gameAnswered(stepGame(step), res)) answerState(res);
 }
 
 void postPause(const http::Request& req, http::Response& res) {
   bool paused = false;
   std::string error;
   if (!readPause(req.body, paused, error)) return fail(res, 400, error);
-  runOnGame([paused] { pauseGame(paused); });
-  answerState(res);
+  if (gameAnswered(pauseGame(paused), res)) answerState(res);
 }
 
-void removeMarker() {
-  auto& blips = tb::world().mapBlips;
-  for (auto blip = blips.begin(); blip != blips.end();)
-    blip = blip->type == 4 ? blips.erase(blip) : blip + 1;
+// A change of the world: the game's own command, which the session records.
+void changeWorld(const json& change, http::Response& res) {
+  if (gameAnswered(changeGame(change), res)) answerState(res);
 }
 
 void postMarker(const http::Request& req, http::Response& res) {
   tb::Vec3 position{};
   std::string error;
   if (!readMarker(req.body, position, error)) return fail(res, 400, error);
-  runOnGame([position] {
-    removeMarker();
-    tb::setMarker(position);
-    publishState();
-  });
-  answerState(res);
+  changeWorld({{"do", "marker"}, {"x", position.x}, {"y", position.y}, {"z", position.z}}, res);
 }
 
-void deleteMarker(const http::Request&, http::Response& res) {
-  runOnGame([] {
-    removeMarker();
-    publishState();
-  });
-  answerState(res);
-}
+void deleteMarker(const http::Request&, http::Response& res) { changeWorld({{"do", "unmark"}}, res); }
 
 void postWorld(const http::Request& req, http::Response& res) {
   WorldChange change;
   std::string error;
   if (!readWorld(req.body, change, error)) return fail(res, 400, error);
-  runOnGame([&change] {
-    tb::World& world = tb::world();
-    if (change.setVehicle && change.inVehicle != world.inVehicle) {
-      // The player gets in or out where they stand.
-      tb::Entity& from = world.inVehicle ? world.vehicle : world.ped;
-      tb::Entity& to = world.inVehicle ? world.ped : world.vehicle;
-      to.position = from.position;
-      to.heading = from.heading;
-      world.inVehicle = change.inVehicle;
-    }
-    if (change.setScreen) tb::setResolution(change.width, change.height);
-    if (change.setGround) world.ground.kind = change.ground;
-    publishState();
-  });
-  answerState(res);
+  json command = {{"do", "world"}};
+  if (change.setVehicle) command["inVehicle"] = change.inVehicle;
+  if (change.setScreen) command["resolution"] = resolutionName(change.width, change.height);
+  if (change.setGround) command["ground"] = groundName(change.ground);
+  changeWorld(command, res);
 }
 
 void postClock(const http::Request& req, http::Response& res) {
   std::uint32_t tick = 0;
   std::string error;
   if (!readClock(req.body, tick, error)) return fail(res, 400, error);
-  runOnGame([tick] {
-    tb::setTime(tick);
-    publishState();
-  });
-  answerState(res);
+  changeWorld({{"do", "clock"}, {"tick", tick}}, res);
 }
 
 void getSettings(const http::Request&, http::Response& res) {
-  const std::string text = readFile(kSettingsFile);
-  std::string answer;
-  runOnGame([&] { answer = settingsJson(text, settings); });
-  res.set_content(answer, kJson);
+  json effective;
+  if (!gameAnswered(effectiveSettings(effective), res)) return;
+  const json answer = {{"text", readFile(kSettingsFile)}, {"effective", effective}};
+  res.set_content(answer.dump(-1, ' ', false, json::error_handler_t::replace), kJson);
 }
+
+void getSession(const http::Request&, http::Response& res) {
+  const std::string session = sessionText();
+  if (session.empty()) return fail(res, 503, "the game has stopped");  // only while the server ends
+  res.set_header("Content-Disposition", "attachment; filename=\"trovelyn-session.json\"");
+  res.set_content(session, kJson);
+}
+
 
 void getLog(const http::Request&, http::Response& res) {
   res.set_content(json{{"lines", readLogLines("coordinates.txt")}}.dump(), kJson);
@@ -234,11 +214,8 @@ void putSettings(const http::Request& req, http::Response& res) {
   if (!checkSettingsText(req.body, error)) return fail(res, 400, error);
   if (!saveSettingsFile(kSettingsFile, req.body, error))
     return fail(res, 500, "trovelyn.ini was not changed: " + error);
-  res.set_content(json{{"restarting", true}}.dump(), kJson);
-  // The answer is still sent: the server stops once the answers under way are out.
-  restartAsked = true;
-  announceRestart();
-  http::stopServer();
+  // The tabs are told, and the new game has the world as it was.
+  if (gameAnswered(restartGame(), res)) res.set_content(json{{"restarting", true}}.dump(), kJson);
 }
 
 struct Route {
@@ -254,6 +231,7 @@ const Route kRoutes[] = {
     {"GET", "/api/catalogue", nullptr, getCatalogue},
     {"GET", "/api/log", nullptr, getLog},
     {"GET", "/api/settings", nullptr, getSettings},
+    {"GET", "/api/session", nullptr, getSession},
     {"GET", nullptr, &kFontPath, getFont},
     {"POST", "/api/key", nullptr, postKey},
     {"POST", "/api/step", nullptr, postStep},
@@ -299,12 +277,12 @@ bool serve(const ServerOptions& options, int& boundPort) {
   else
     std::fprintf(stderr, "trovelyn-web: the page's folder %s is missing\n", options.pageDir.c_str());
   servedPort = boundPort;
-  catalogue = catalogueJson();
+  catalogue = gameCatalogue();
   std::printf("Trovelyn is running at http://127.0.0.1:%d/\n(Ctrl-C stops it)\n", boundPort);
   std::fflush(stdout);
   std::thread(pumpEvents).detach();
   http::runServer(route, refuseHead);
-  return restartAsked;
+  return true;
 }
 
 }  // namespace web

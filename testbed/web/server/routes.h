@@ -11,8 +11,8 @@ struct ServerOptions {
   bool stepped = false;
 };
 
-// Serves until a settings change asks for a restart (true) or the server
-// cannot listen (false, with a message on stderr). boundPort is the port used.
+// Serves until the process ends; false (with a message on stderr) when it
+// cannot listen. boundPort is the port used.
 bool serve(const ServerOptions& options, int& boundPort);
 
 }  // namespace web

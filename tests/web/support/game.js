@@ -15,6 +15,10 @@ export const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../
 const serverPath = process.env.TROVELYN_WEB || join(repoRoot, 'build/linux/testbed/trovelyn-web');
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 export const artifactDir = join(repoRoot, 'build/web-artifacts');
+// TROVELYN_WEB_WINE=1: the page plays the shipped trovelyn.asi under Wine.
+const wine = process.env.TROVELYN_WEB_WINE === '1';
+// TROVELYN_KEEP_SESSIONS=1: each journey's session also goes to tests/sessions/.
+const keepSessions = process.env.TROVELYN_KEEP_SESSIONS === '1';
 
 // Without the background-networking flags Chromium tries to reach the
 // network at start, and this machine refuses it.
@@ -30,7 +34,7 @@ const settleMs = 300;
 
 function startServer(dir) {
   return new Promise((resolveStart, rejectStart) => {
-    const child = spawn(serverPath, ['--stepped', '--port', '0', '--dir', dir],
+    const child = spawn(serverPath, ['--stepped', '--port', '0', '--dir', dir, ...(wine ? ['--wine'] : [])],
       { stdio: ['ignore', 'pipe', 'pipe'] });
     let output = '';
     const timer = setTimeout(() => rejectStart(new Error(`no address line from ${serverPath}:\n${output}`)), 20000);
@@ -73,6 +77,9 @@ async function launch({ ini } = {}) {
     page.on('console', (message) => { if (message.type() === 'error') problems.push(`console: ${message.text()}`); });
     await page.goto(server.url);
     await page.locator('#connection', { hasText: 'connected' }).waitFor({ timeout: 10000 });
+    // The page says which plugin it plays.
+    await page.locator('#host', { hasText: wine ? 'the shipped trovelyn.asi, under Wine' : 'the plugin built for Linux' })
+      .waitFor({ timeout: 10000 });
     return { dir, server, browser, page, problems };
   } catch (error) {
     await browser?.close();
@@ -171,9 +178,21 @@ export function createGame(session) {
   };
 }
 
+// The journey's session, as GET /api/session gives it, kept for replays.
+async function keepSession(session, name) {
+  const answer = await session.page.request.get(session.server.url + 'api/session');
+  if (!answer.ok()) throw new Error(`the session answered ${answer.status()}`);
+  const text = await answer.text();
+  const dir = join(artifactDir, 'sessions');
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, `${name}${wine ? '.wine' : ''}.json`), text);
+  if (keepSessions && !wine) writeFileSync(join(repoRoot, 'tests/sessions', `${name}.json`), text);
+}
+
 async function finish(session, name) {
   mkdirSync(artifactDir, { recursive: true });
   try {
+    await keepSession(session, name);
     await session.page.screenshot({ path: join(artifactDir, `${name}.png`), fullPage: true });
   } finally {
     await session.browser.close();

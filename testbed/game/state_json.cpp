@@ -56,6 +56,29 @@ json lineJson(const tb::TextLine& line, const tb::World& world) {
           {"edge", line.edge}};
 }
 
+// Floats as doubles: every float reads back exactly.
+json entityJson(const tb::Entity& entity) {
+  return {{"x", entity.position.x}, {"y", entity.position.y}, {"z", entity.position.z},
+          {"heading", entity.heading}, {"placed", entity.placed}, {"placedAt", entity.placedAt}};
+}
+
+bool readNumber(const json& object, const char* field, float& value) {
+  const auto found = object.find(field);
+  if (found == object.end() || !found->is_number()) return false;
+  value = found->get<float>();
+  return true;
+}
+
+bool readEntity(const json& object, tb::Entity& entity) {
+  if (!object.is_object() || !readNumber(object, "x", entity.position.x) ||
+      !readNumber(object, "y", entity.position.y) || !readNumber(object, "z", entity.position.z) ||
+      !readNumber(object, "heading", entity.heading))
+    return false;
+  entity.placed = object.value("placed", false);
+  entity.placedAt = object.value("placedAt", 0u);
+  return true;
+}
+
 }  // namespace
 
 std::string stateJson(const FrameView& view) {
@@ -85,11 +108,7 @@ std::string stateJson(const FrameView& view) {
   for (std::size_t k = 0; k < std::size(kBindingSettings); ++k)
     bindings[kBindingStateNames[k]] = keyJson(view.settings.*kBindingSettings[k].field);
 
-  json state = {
-      {"frame", view.frame},
-      {"tick", view.tick},
-      {"paused", view.paused},
-      {"stepped", view.stepped},
+  const json state = {
       {"screen",
        {{"width", world.screenWidth},
         {"height", world.screenHeight},
@@ -104,12 +123,19 @@ std::string stateJson(const FrameView& view) {
       {"marker", marker},
       {"blips", blips},
       {"ground", groundName(world.ground.kind)},
+      // The stream carries the log's length; its last line too, so that a
+      // session records every line the plugin writes.
       {"logCount", view.log.size()},
+      {"logLast", view.log.empty() ? json(nullptr) : json(view.log.back())},
       {"calls", calls},
       {"bindings", bindings},
       {"logEnabled", view.settings.logEnabled},
   };
-  return state.dump(-1, ' ', false, json::error_handler_t::replace);
+  // The frame and the tick first: a reader can tell a frame that shows what
+  // the one before showed by the rest of the text alone.
+  const std::string shown = state.dump(-1, ' ', false, json::error_handler_t::replace);
+  return "{\"frame\":" + std::to_string(view.frame) + ",\"tick\":" + std::to_string(view.tick) + "," +
+         shown.substr(1);
 }
 
 std::string settingsJson(const std::string& text, const Settings& settings) {
@@ -122,6 +148,43 @@ std::string settingsJson(const std::string& text, const Settings& settings) {
   effective["colours"] = colours;
   const json answer = {{"text", text}, {"effective", effective}};
   return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string worldJson(const tb::World& world, std::uint32_t tick) {
+  json blips = json::array();
+  for (const auto& blip : world.mapBlips)
+    blips.push_back({{"type", blip.type}, {"x", blip.position.x}, {"y", blip.position.y}, {"z", blip.position.z}});
+  const json saved = {{"tick", tick},
+                      {"ped", entityJson(world.ped)},
+                      {"vehicle", entityJson(world.vehicle)},
+                      {"inVehicle", world.inVehicle},
+                      {"width", world.screenWidth},
+                      {"height", world.screenHeight},
+                      {"ground", static_cast<int>(world.ground.kind)},
+                      {"mapBlips", blips}};
+  return saved.dump();
+}
+
+bool restoreWorld(const std::string& text, std::uint32_t& tick) {
+  const json saved = json::parse(text, nullptr, false);
+  tb::World next = tb::world();
+  if (!saved.is_object() || !saved.value("tick", json()).is_number_unsigned() ||
+      !readEntity(saved.value("ped", json()), next.ped) ||
+      !readEntity(saved.value("vehicle", json()), next.vehicle) ||
+      !saved.value("mapBlips", json()).is_array())
+    return false;
+  next.inVehicle = saved.value("inVehicle", false);
+  next.screenWidth = saved.value("width", next.screenWidth);
+  next.screenHeight = saved.value("height", next.screenHeight);
+  next.ground.kind = static_cast<tb::GroundKind>(saved.value("ground", 1));
+  next.mapBlips.clear();
+  tick = saved["tick"].get<std::uint32_t>();
+  tb::world() = next;
+  // The page makes only markers; each gets a fresh handle here.
+  for (const json& blip : saved["mapBlips"])
+    if (blip.value("type", 0) == 4)
+      tb::setMarker({blip.value("x", 0.0f), blip.value("y", 0.0f), blip.value("z", 0.0f)});
+  return true;
 }
 
 std::string catalogueJson() {

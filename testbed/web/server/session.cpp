@@ -1,0 +1,111 @@
+#include "session.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace web {
+namespace {
+
+using nlohmann::json;
+
+// What the plugin shows and does; the frame number and the clock are the
+// session's own inputs, so they are not part of it.
+constexpr const char* kObservable[] = {"lines",   "calls",  "player", "marker",   "blips",     "logCount",
+                                       "logLast", "screen", "ground", "bindings", "logEnabled"};
+
+}  // namespace
+
+void beginSession(Session& session, const std::string& host, const std::string& settings,
+                  const std::vector<std::string>& log) {
+  session = {};
+  session.host = host;
+  session.settings = settings;
+  session.log = log;
+}
+
+void recordInput(Session& session, const json& command) { session.steps.push_back(command); }
+
+void recordFrame(Session& session, std::uint32_t ms, const std::string& observable) {
+  session.steps.push_back(ms);
+  ++session.frameCount;
+  if (observable == session.lastText) return;  // most frames show what the one before showed
+  session.lastText = observable;
+  json changed = changedFields(session.last, json::parse(observable, nullptr, false));
+  if (changed.empty()) return;
+  for (auto& [field, value] : changed.items()) session.last[field] = value;
+  changed["n"] = session.frameCount;
+  session.frames.push_back(std::move(changed));
+}
+
+void recordRestart(Session& session, const std::string& settings) {
+  session.steps.push_back({{"do", "restart"}, {"settings", settings}});
+}
+
+std::string sessionJson(const Session& session) {
+  const json whole = {{"format", kSessionFormat},
+                      {"version", kSessionVersion},
+                      {"host", session.host},
+                      {"settings", session.settings},
+                      {"log", session.log},
+                      {"frameCount", session.frameCount},
+                      {"steps", session.steps},
+                      {"frames", session.frames}};
+  return whole.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool splitState(const std::string& line, std::uint64_t& frame, std::uint32_t& tick, std::string& observable) {
+  unsigned long long number = 0;
+  unsigned clock = 0;
+  int length = 0;
+  if (std::sscanf(line.c_str(), "{\"frame\":%llu,\"tick\":%u,%n", &number, &clock, &length) != 2 || length == 0)
+    return false;
+  frame = number;
+  tick = clock;
+  observable = "{" + line.substr(static_cast<std::size_t>(length));
+  return true;
+}
+
+json changedFields(const json& previous, const json& state) {
+  json changed = json::object();
+  for (const char* field : kObservable) {
+    const json& now = state.contains(field) ? state[field] : json();
+    if (!previous.contains(field) || previous[field] != now) changed[field] = now;
+  }
+  return changed;
+}
+
+std::string frameDifference(const json& expected, const json& found) {
+  for (const char* field : kObservable) {
+    const json& want = expected.contains(field) ? expected[field] : json();
+    const std::string differs = firstDifference(want, found.contains(field) ? found[field] : json(), field);
+    if (!differs.empty()) return differs;
+  }
+  return "";
+}
+
+std::string firstDifference(const json& expected, const json& found, const std::string& path) {
+  if (expected == found) return "";
+  if (expected.is_object() && found.is_object()) {
+    for (auto& [key, value] : expected.items()) {
+      const std::string inner = path.empty() ? key : path + "." + key;
+      const std::string differs = firstDifference(value, found.contains(key) ? found[key] : json(), inner);
+      if (!differs.empty()) return differs;
+    }
+    for (auto& [key, value] : found.items())
+      if (!expected.contains(key)) return (path.empty() ? key : path + "." + key) + ": not expected, found " + value.dump();
+  }
+  if (expected.is_array() && found.is_array()) {
+    const std::size_t common = std::min(expected.size(), found.size());
+    for (std::size_t k = 0; k < common; ++k) {
+      const std::string differs = firstDifference(expected[k], found[k], path + "[" + std::to_string(k) + "]");
+      if (!differs.empty()) return differs;
+    }
+    return path + ": expected " + std::to_string(expected.size()) + " entries, found " +
+           std::to_string(found.size()) + (expected.size() > found.size()
+               ? " (missing " + expected[common].dump() + ")"
+               : " (extra " + found[common].dump() + ")");
+  }
+  return path + ": expected " + expected.dump() + ", found " + found.dump();
+}
+
+}  // namespace web

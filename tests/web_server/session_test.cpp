@@ -1,0 +1,64 @@
+// What a replay says when a frame differs from its recording, and the
+// recording's frames: only what changed, by frame number.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "session.h"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(Session, FirstDifferenceNamesThePathAndBothValues) {
+  struct Case {
+    const char* expected;
+    const char* found;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"({"lines":[{"text":"A"},{"text":"B"}]})", R"({"lines":[{"text":"A"},{"text":"C"}]})",
+       R"(lines[1].text: expected "B", found "C")"},
+      {R"({"lines":[{"text":"A"},{"text":"B"}]})", R"({"lines":[{"text":"A"}]})",
+       R"(lines: expected 2 entries, found 1 (missing {"text":"B"}))"},
+      {R"({"blips":[]})", R"({"blips":[{"number":7}]})", R"(blips: expected 0 entries, found 1 (extra {"number":7}))"},
+      {R"({"player":{"x":1.5,"y":2.0}})", R"({"player":{"x":1.5,"y":-2.0}})", "player.y: expected 2.0, found -2.0"},
+      {R"({"marker":null})", R"({"marker":{"x":1.0}})", R"(marker: expected null, found {"x":1.0})"},
+      {R"({"player":{"x":1}})", R"({"player":{"x":1,"z":0}})", "player.z: not expected, found 0"},
+      {R"({"lines":[{"text":"A"}]})", R"({"lines":[{"text":"A"}]})", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(web::firstDifference(json::parse(c.expected), json::parse(c.found)), c.says);
+  }
+}
+
+TEST(Session, FramesRecordOnlyWhatChanged) {
+  web::Session session;
+  web::beginSession(session, "linux", "[CONTROLS]\n", {});
+  const std::string menu = R"({"lines":[{"text":"Trovelyn"}],"player":{"x":0},"marker":null})";
+  web::recordFrame(session, 16, menu);
+  web::recordFrame(session, 17, menu);
+  web::recordInput(session, {{"do", "marker"}, {"x", 1}});
+  web::recordFrame(session, 17, R"({"lines":[{"text":"Trovelyn"}],"player":{"x":0},"marker":{"x":1}})");
+  const json recorded = json::parse(web::sessionJson(session));
+  EXPECT_EQ(recorded["frameCount"], 3);
+  EXPECT_EQ(recorded["steps"], json::parse(R"([16, 17, {"do":"marker","x":1}, 17])"));
+  ASSERT_EQ(recorded["frames"].size(), 2u);
+  EXPECT_EQ(recorded["frames"][0]["n"], 1);
+  EXPECT_EQ(recorded["frames"][0]["lines"], json::parse(R"([{"text":"Trovelyn"}])"));
+  EXPECT_EQ(recorded["frames"][1], json::parse(R"({"n":3,"marker":{"x":1}})"));
+}
+
+TEST(Session, StateLinesSplitIntoFrameTickAndTheRest) {
+  std::uint64_t frame = 0;
+  std::uint32_t tick = 0;
+  std::string rest;
+  ASSERT_TRUE(web::splitState(R"({"frame":12,"tick":4294957296,"lines":[]})", frame, tick, rest));
+  EXPECT_EQ(frame, 12u);
+  EXPECT_EQ(tick, 4294957296u);
+  EXPECT_EQ(rest, R"({"lines":[]})");
+  EXPECT_FALSE(web::splitState(R"({"error":"unknown command"})", frame, tick, rest));
+}
+
+}  // namespace
