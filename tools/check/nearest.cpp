@@ -12,7 +12,8 @@ constexpr std::size_t kMostSuggestions = 3;
 }  // namespace
 
 std::size_t nameDistance(const std::string& a, const std::string& b) {
-  std::vector<std::size_t> row(b.size() + 1);
+  static std::vector<std::size_t> row;  // kept: a report may ask for a hundred thousand
+  row.resize(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     std::size_t diagonal = row[0];
@@ -34,6 +35,9 @@ std::vector<std::string> nearestNames(const std::string& name,
   std::size_t best = allowed + 1;
   std::vector<std::string> nearest;
   for (const std::string& candidate : candidates) {
+    // Each letter that one name has more than the other costs an edit.
+    const std::size_t longer = std::max(name.size(), candidate.size());
+    if (longer - std::min(name.size(), candidate.size()) > best) continue;
     const std::size_t distance = nameDistance(name, candidate);
     if (distance < best) {
       best = distance;
