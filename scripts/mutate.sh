@@ -299,6 +299,10 @@ m chk-near-three check tools/check/nearest.cpp \
 m chk-near-reset check tools/check/nearest.cpp \
   $'      best = distance;\n      nearest.clear();' $'      best = distance;' \
   'farther names stay among the suggestions once a nearer one is found'
+m chk-near-cutoff check tools/check/nearest.cpp \
+  '    if (*std::min_element(row.begin(), row.end()) > limit) return limit + 1;' \
+  '    if (*std::min_element(row.begin(), row.end()) >= limit) return limit + 1;' \
+  'names as near as the nearest one are cut off: VK_F17 gets only VK_F1'
 m chk-near-or check tools/check/nearest.cpp \
   '    if (k > 0) text += k + 1 == names.size() ? " or " : ", ";' '    if (k > 0) text += ", ";' \
   'suggestions listed without "or" before the last'
