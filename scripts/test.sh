@@ -47,7 +47,7 @@ run_fuzz() {
   [ $? -eq 0 ] || status=1
   printf '%s\n' "$out"
   passed=$((passed + $(printf '%s\n' "$out" | grep -c ': passed (')))
-  failed=$((failed + $(printf '%s\n' "$out" | grep -c 'FAILED')))
+  failed=$((failed + $(printf '%s\n' "$out" | grep -cE 'FAILED|build failed')))
 }
 
 for preset in "${presets[@]}"; do
