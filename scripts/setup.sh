@@ -24,6 +24,12 @@ have_file /usr/include/benchmark/benchmark.h || need+=(libbenchmark-dev)
 if [ "${1:-}" = bench ]; then
   have_file /usr/include/valgrind/callgrind.h || need+=(valgrind)
 fi
+# The fuzz preset: clang with libFuzzer and its sanitizer runtimes.
+if ! $page_only; then
+  have_cmd clang++ || need+=(clang)
+  compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null ||
+    need+=(libclang-rt-14-dev)
+fi
 # The play page's server and its fonts (game fonts 0 and 1).
 have_cmd pkg-config || need+=(pkgconf)
 have_file /usr/include/httplib.h || need+=(libcpp-httplib-dev)

@@ -2,15 +2,16 @@
 # Builds Trovelyn for Linux (plain and with sanitizers) and for Windows, and
 # runs every test: unit and behaviour tests on Linux, the same under the
 # address, undefined-behaviour and thread sanitizers, and the Windows tests on
-# the real trovelyn.asi under Wine, and the play page's journeys in headless
+# the real trovelyn.asi under Wine, the play page's journeys in headless
 # Chromium against the linux build's trovelyn-web (some of them also on the
-# page that plays the real trovelyn.asi under Wine).
+# page that plays the real trovelyn.asi under Wine), and a minute of fuzzing
+# for each libFuzzer target (scripts/fuzz.sh).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || exit 1
 source scripts/wine-env.sh
 
-presets=(linux asan tsan windows web)
+presets=(linux asan tsan windows web fuzz)
 [ $# -gt 0 ] && presets=("$@")
 
 passed=0
@@ -60,9 +61,24 @@ count_tap() {
   [ "$2" -eq 0 ] && [ -n "$p" ] || status=1
 }
 
+# Each fuzz target for a minute, its kept crashes replayed first; one result each.
+run_fuzz() {
+  echo "=== fuzz: build and run"
+  local out
+  out=$(bash scripts/fuzz.sh 60 2>&1)
+  [ $? -eq 0 ] || status=1
+  printf '%s\n' "$out"
+  passed=$((passed + $(printf '%s\n' "$out" | grep -c ': passed (')))
+  failed=$((failed + $(printf '%s\n' "$out" | grep -cE 'FAILED|build failed')))
+}
+
 for preset in "${presets[@]}"; do
   if [ "$preset" = web ]; then
     run_web
+    continue
+  fi
+  if [ "$preset" = fuzz ]; then
+    run_fuzz
     continue
   fi
   echo "=== $preset: build"

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,7 @@ FileState readFile(const char* path, std::string& bytes) {
   if (!S_ISREG(info.st_mode)) return FileState::Unreadable;
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) return FileState::Unreadable;
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
   char chunk[4096];
   std::size_t got = 0;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
@@ -208,6 +210,20 @@ std::vector<Section> parse(const std::string& text) {
     start = end + 1;
   }
   return sections;
+}
+
+// The file's sections, parsed once for as long as its bytes stay the same: a
+// reader asks for one value at a time, and the settings checker asks dozens
+// of times of files of up to a megabyte. Callers hold parseLock.
+std::mutex parseLock;
+const std::vector<Section>& parsed(const std::string& bytes) {
+  static std::string lastBytes;
+  static std::vector<Section> lastSections = parse("");
+  if (bytes != lastBytes) {
+    lastSections = parse(ansiText(bytes));
+    lastBytes = bytes;
+  }
+  return lastSections;
 }
 
 // The value of the first key of that name in the first section of that name;
@@ -342,11 +358,13 @@ extern "C" {
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                                DWORD size, LPCSTR path) {
   if (buffer == nullptr || size == 0) return 0;
-  std::string bytes;
+  const std::lock_guard<std::mutex> hold(parseLock);
+  static std::string bytes;  // its room kept from call to call
+  bytes.clear();
   const FileState state = path != nullptr ? readFile(path, bytes) : FileState::Unreadable;
   if (section == nullptr)
     return listSectionNames(state == FileState::Unreadable ? std::vector<Section>(1)
-                                                           : parse(ansiText(bytes)),
+                                                           : parsed(bytes),
                             buffer, size);
   const std::string fallback = trimmedDefault(defaultValue);
   if (state == FileState::Unreadable) {
@@ -355,7 +373,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     buffer[copied] = '\0';
     return static_cast<DWORD>(copied);
   }
-  const std::vector<Section> sections = parse(ansiText(bytes));
+  const std::vector<Section>& sections = parsed(bytes);
   if (key == nullptr) return listKeyNames(sections, section, fallback, buffer, size);
   const std::string* value = findValue(sections, section, key);
   return copyValue(value != nullptr ? *value : fallback, buffer, size);

@@ -1,6 +1,7 @@
 // Replacing a kept file whole or not at all, with every write, flush and
 // rename failing in turn.
 #include "replace_file.h"
+#include "replace_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -97,6 +98,28 @@ TEST_F(ReplaceFile, AFolderThatCannotTakeFilesIsReported) {
   std::string error;
   EXPECT_FALSE(files::replaceFile(folder / "missing" / "trovelyn.ini", "x", error));
   EXPECT_NE(error.find("cannot create a temporary file"), std::string::npos) << error;
+}
+
+// A file that did not exist before is removed again when a later rename
+// fails; the one that did exist keeps its old bytes.
+TEST_F(ReplaceFile, ANewFileIsRemovedWhenALaterRenameFails) {
+  const fs::path fresh = folder / "a.csv";
+  writeAll(target, "old");
+  const std::vector<files::Replacement> both = {{fresh, "new a"}, {target, "new"}};
+  {
+    testing_support::FailingCalls faults(6);  // two writes, two flushes, then the second rename
+    std::string error;
+    EXPECT_EQ(files::replaceFiles(both, error), files::Outcome::Unchanged);
+    ASSERT_TRUE(faults.fired());
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(readAll(target), "old");
+    EXPECT_EQ(entries(), 1u);
+  }
+  std::string error;
+  ASSERT_EQ(files::replaceFiles(both, error), files::Outcome::Replaced) << error;
+  EXPECT_EQ(readAll(fresh), "new a");
+  EXPECT_EQ(readAll(target), "new");
+  EXPECT_EQ(entries(), 2u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A fault sweep over the file-replacement calls: a test runs its scenario
 // with the 1st write, flush or rename failing, then the 2nd, and so on, until
-// a run goes through without reaching the fault.
+// a run goes through without reaching the fault. With andAfter every later
+// call fails too, as on a disk that stays full.
 #pragma once
 
 #include <cerrno>
@@ -12,8 +13,9 @@ namespace testing_support {
 class FailingCalls {
  public:
   // failAt counts from 1 over every write, flush and rename; 0 fails none.
-  explicit FailingCalls(int failAt) : saved_(files::systemCalls()) {
+  explicit FailingCalls(int failAt, bool andAfter = false) : saved_(files::systemCalls()) {
     state().failAt = failAt;
+    state().andAfter = andAfter;
     state().calls = 0;
     state().fired = false;
     state().real = saved_;
@@ -29,7 +31,7 @@ class FailingCalls {
  private:
   struct State {
     int failAt, calls;
-    bool fired;
+    bool andAfter, fired;
     files::SystemCalls real;
   };
   static State& state() {
@@ -38,7 +40,8 @@ class FailingCalls {
   }
   static bool failNow() {
     State& s = state();
-    if (++s.calls != s.failAt) return false;
+    ++s.calls;
+    if (s.failAt == 0 || s.calls < s.failAt || (s.calls > s.failAt && !s.andAfter)) return false;
     s.fired = true;
     errno = ENOSPC;
     return true;

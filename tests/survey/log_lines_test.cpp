@@ -36,10 +36,11 @@ TEST(NumberText, ReadsTheNearestFloatAsTheCompilerDoes) {
 }
 
 TEST(LogLines, ReadsLfAndCrLfLinesWithAnyRunningNumbers) {
-  // Numbering restarts at each load of the plugin, and blank lines are skipped.
+  // Numbering restarts at each load of the plugin; blank lines, spaces and
+  // tabs only too, are skipped.
   const char* log =
       "7, -1215.87f, -3496.03f, 13.9402f, 95.717f\r\n"
-      "\n"
+      " \t \r\n"
       "1, 30f, -7f, 1.5e+007f, 1.234e-005f\n"
       "1, 1f, 2f, 3f, 4f";
   std::vector<LoggedPosition> lines;

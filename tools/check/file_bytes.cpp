@@ -1,24 +1,107 @@
 #include "file_bytes.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const std::string kTooLarge = "it is over 1 MiB, far larger than a settings file can be";
+
+// Reads at most kMostFileBytes; one byte more and the file is refused.
+FileBytes readRegularFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return {false, "it cannot be opened", {}, false};
+  FileBytes result{true, {}, {}, false};
+  char chunk[4096];
+  std::size_t got = 0;
+  while (result.bytes.size() <= kMostFileBytes &&
+         (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    result.bytes.append(chunk, got);
+  if (std::ferror(file) != 0) result = {false, "it cannot be read", {}, false};
+  if (result.bytes.size() > kMostFileBytes) result = {false, kTooLarge, {}, false};
+  std::fclose(file);
+  return result;
+}
+
+#ifndef _WIN32
+// How long a pipe may keep the checker waiting for its next bytes: a FIFO
+// that nobody writes to is refused instead of waited on for ever.
+constexpr int kPipeWaitMilliseconds = 3000;
+
+FileBytes readPipe(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {false, "it cannot be opened", {}, false};
+  FileBytes result{true, {}, {}, true};
+  char chunk[4096];
+  for (;;) {
+    pollfd wait{fd, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, kPipeWaitMilliseconds);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) {
+      result = {false, "it is a pipe that nothing was written to for 3 seconds", {}, false};
+      break;
+    }
+    const ssize_t got = ready < 0 ? -1 : ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (got < 0) result = {false, "it cannot be read", {}, false};
+    if (got <= 0) break;
+    result.bytes.append(chunk, static_cast<std::size_t>(got));
+    if (result.bytes.size() > kMostFileBytes) {
+      result = {false, kTooLarge, {}, false};
+      break;
+    }
+  }
+  ::close(fd);
+  return result;
+}
+#endif
+
+}  // namespace
 
 FileBytes readFileBytes(const std::string& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (!std::filesystem::exists(status))
-    return {false, "no such file (without one, the plugin uses its defaults)", {}};
-  if (std::filesystem::is_directory(status)) return {false, "it is a folder", {}};
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return {false, "it cannot be opened", {}};
-  FileBytes result{true, {}, {}};
-  char chunk[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) result.bytes.append(chunk, got);
-  if (std::ferror(file) != 0) result = {false, "it cannot be read", {}};
-  std::fclose(file);
-  return result;
+    return {false, "no such file (without one, the plugin uses its defaults)", {}, false};
+  if (std::filesystem::is_directory(status)) return {false, "it is a folder", {}, false};
+#ifndef _WIN32
+  if (std::filesystem::is_fifo(status)) return readPipe(path);
+#endif
+  if (std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status))
+    return {false, "it is a device, not a settings file", {}, false};
+  if (!std::filesystem::is_regular_file(status))
+    return {false, "it is not a file that holds settings", {}, false};
+  if (std::filesystem::file_size(path, error) > kMostFileBytes && !error)
+    return {false, kTooLarge, {}, false};
+  return readRegularFile(path);
+}
+
+std::string privateCopy(const std::string& bytes) {
+#ifdef _WIN32
+  (void)bytes;
+  return "";
+#else
+  std::string name = (std::filesystem::temp_directory_path() / "trovelyn-check-XXXXXX.ini").string();
+  const int fd = ::mkstemps(name.data(), 4);  // created 0600, never through a link
+  if (fd < 0) return "";
+  bool written = true;
+  for (std::size_t at = 0; written && at < bytes.size();) {
+    const ssize_t wrote = ::write(fd, bytes.data() + at, bytes.size() - at);
+    written = wrote > 0 || (wrote < 0 && errno == EINTR);
+    if (wrote > 0) at += static_cast<std::size_t>(wrote);
+  }
+  ::close(fd);
+  if (!written) ::unlink(name.c_str());
+  return written ? name : "";
+#endif
 }
 
 std::string encodingWarning(const std::string& bytes) {

@@ -3,15 +3,27 @@
 // the profile functions, as the plugin gets them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+// A settings file is a few hundred bytes; anything past this is not one.
+constexpr std::size_t kMostFileBytes = 1024 * 1024;
+
 struct FileBytes {
-  bool read;           // false: the file can't be read at all
+  bool read;           // false: the file can't be read, or is not a settings file
   std::string reason;  // why not, for the player: "no such file", ...
   std::string bytes;
+  bool piped;          // read from a pipe: only these bytes are left of it
 };
 
+// Only a regular file of at most kMostFileBytes, or (POSIX) a pipe or FIFO
+// that is written to and closed within a few seconds, is read.
 FileBytes readFileBytes(const std::string& path);
+
+// A private copy of bytes that the profile functions can read by its path
+// (POSIX only): the copy's path, or empty when it can't be made. The caller
+// removes it.
+std::string privateCopy(const std::string& bytes);
 
 // A warning when the encoding hides the settings from the profile
 // functions; empty when it does not.

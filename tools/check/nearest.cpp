@@ -11,8 +11,9 @@ constexpr std::size_t kMostSuggestions = 3;
 
 }  // namespace
 
-std::size_t nameDistance(const std::string& a, const std::string& b) {
-  std::vector<std::size_t> row(b.size() + 1);
+std::size_t nameDistance(const std::string& a, const std::string& b, std::size_t limit) {
+  static std::vector<std::size_t> row;  // kept: a report may ask for a hundred thousand
+  row.resize(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     std::size_t diagonal = row[0];
@@ -23,8 +24,10 @@ std::size_t nameDistance(const std::string& a, const std::string& b) {
       row[j] = std::min({above + 1, row[j - 1] + 1, replace});
       diagonal = above;
     }
+    // No row ever falls below its least value: once past limit, it stays past.
+    if (*std::min_element(row.begin(), row.end()) > limit) return limit + 1;
   }
-  return row[b.size()];
+  return std::min(row[b.size()], limit + 1);
 }
 
 std::vector<std::string> nearestNames(const std::string& name,
@@ -34,7 +37,10 @@ std::vector<std::string> nearestNames(const std::string& name,
   std::size_t best = allowed + 1;
   std::vector<std::string> nearest;
   for (const std::string& candidate : candidates) {
-    const std::size_t distance = nameDistance(name, candidate);
+    // Each letter that one name has more than the other costs an edit.
+    const std::size_t longer = std::max(name.size(), candidate.size());
+    if (longer - std::min(name.size(), candidate.size()) > best) continue;
+    const std::size_t distance = nameDistance(name, candidate, best);
     if (distance < best) {
       best = distance;
       nearest.clear();

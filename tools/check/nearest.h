@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-// Edit distance (insert, delete, replace one character), ASCII case folded.
-std::size_t nameDistance(const std::string& a, const std::string& b);
+// Edit distance (insert, delete, replace one character), ASCII case folded;
+// any distance past limit comes back as limit + 1.
+std::size_t nameDistance(const std::string& a, const std::string& b, std::size_t limit);
 
 // The candidates at the least distance from name, in their given order, when
 // that distance is small for the name's length; none when nothing is close.

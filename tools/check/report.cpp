@@ -1,7 +1,9 @@
 #include "report.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -16,13 +18,12 @@ namespace {
 void checkKeyNames(Writer& w, const char* section, const std::vector<std::string>& known,
                    const std::string& path) {
   const std::vector<std::string> keys = readNames(section, path);
-  std::vector<std::string> seen;
+  std::unordered_set<std::string> seen;  // folded: a file may hold many thousands of keys
   for (const std::string& key : keys) {
-    if (listed(seen, key)) {
+    if (!seen.insert(folded(key)).second) {
       w.warn(keyShown(key) + " appears again in [" + section + "]; only the first one is read.");
       continue;
     }
-    seen.push_back(key);
     if (listed(known, key)) continue;
     std::string text = keyShown(key) + " is not a key the plugin reads in [" + section + "]";
     if (!key.empty() && (key[0] == '#' || key[0] == '/'))
@@ -97,17 +98,16 @@ void checkColours(Writer& w, const std::string& path) {
 // keys before the first section.
 void checkSections(Writer& w, const std::string& path) {
   const std::vector<std::string> read = {kControlsSection, kSwitchesSection, kColoursSection};
-  std::vector<std::string> seen;
+  std::unordered_set<std::string> seen;
   for (const std::string& section : readNames(nullptr, path)) {
     const std::string name = "[" + shown(section) + "]";
-    if (listed(seen, section)) {
+    if (!seen.insert(folded(section)).second) {
       if (listed(read, section))
         w.warn(name +
                " appears again; the plugin reads only the first, so the keys of this one are "
                "ignored.");
       continue;
     }
-    seen.push_back(section);
     if (listed(read, section)) continue;
     const std::vector<std::string> nearest = nearestNames(section, read);
     std::string text = name + " is not a section the plugin reads";
@@ -119,20 +119,16 @@ void checkSections(Writer& w, const std::string& path) {
     w.warn(keyShown(key) + " comes before any section and is ignored.");
 }
 
-}  // namespace
-
-int checkSettingsFile(const std::string& path, std::string& out) {
-  const FileBytes file = readFileBytes(path);
-  if (!file.read) {
-    out += "Cannot read " + path + ": " + file.reason + ".\n";
-    return kExitUnreadable;
-  }
+// The report on the file shown as shownPath, read through the profile
+// functions at path.
+int checkBytes(const std::string& shownPath, const std::string& path, const std::string& bytes,
+               std::string& out) {
   loadSettingsFrom(path.c_str());
 
   Writer w{out, 0};
-  w.line("Settings file: " + path);
-  if (const std::string warning = encodingWarning(file.bytes); !warning.empty()) w.warn(warning);
-  if (const std::string warning = lineEndWarning(file.bytes); !warning.empty()) w.warn(warning);
+  w.line("Settings file: " + shownPath);
+  if (const std::string warning = encodingWarning(bytes); !warning.empty()) w.warn(warning);
+  if (const std::string warning = lineEndWarning(bytes); !warning.empty()) w.warn(warning);
   checkBindings(w, path);
   checkSharedKeys(w);
   std::vector<std::string> bindingKeys;
@@ -147,4 +143,24 @@ int checkSettingsFile(const std::string& path, std::string& out) {
   else
     w.line(std::to_string(w.warnings) + (w.warnings == 1 ? " warning." : " warnings."));
   return w.warnings == 0 ? kExitClean : kExitWarnings;
+}
+
+}  // namespace
+
+int checkSettingsFile(const std::string& path, std::string& out) {
+  const FileBytes file = readFileBytes(path);
+  if (!file.read) {
+    out += "Cannot read " + path + ": " + file.reason + ".\n";
+    return kExitUnreadable;
+  }
+  // The profile functions read by path, and a pipe's bytes are gone once
+  // read: they read a private copy of the same bytes instead.
+  const std::string copy = file.piped ? privateCopy(file.bytes) : "";
+  if (file.piped && copy.empty()) {
+    out += "Cannot read " + path + ": it is a pipe, and no private copy of it can be made.\n";
+    return kExitUnreadable;
+  }
+  const int status = checkBytes(path, copy.empty() ? path : copy, file.bytes, out);
+  if (!copy.empty()) std::remove(copy.c_str());
+  return status;
 }

@@ -17,15 +17,11 @@ std::string shown(const std::string& text) {
   return result;
 }
 
-namespace {
-
 std::string folded(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text;
 }
-
-}  // namespace
 
 bool sameName(const std::string& a, const std::string& b) { return folded(a) == folded(b); }
 
@@ -43,9 +39,11 @@ std::string readString(const char* section, const char* key, const char* default
   return std::string(buffer.data(), got);
 }
 
-// A list that did not fit comes back as size - 2: try again with more room.
+// A list that did not fit comes back as size - 2: try again with more room,
+// starting from the room the last list took.
 std::vector<std::string> readNames(const char* section, const std::string& path) {
-  std::vector<char> buffer(4096);
+  static std::size_t room = 4096;
+  std::vector<char> buffer(room);
   DWORD got = 0;
   for (;;) {
     const auto size = static_cast<DWORD>(buffer.size());
@@ -53,6 +51,7 @@ std::vector<std::string> readNames(const char* section, const std::string& path)
     if (got + 2 < size) break;
     buffer.resize(buffer.size() * 2);
   }
+  room = buffer.size();
   std::vector<std::string> names;
   for (std::size_t k = 0; k < got; k += names.back().size() + 1)
     names.emplace_back(buffer.data() + k);

@@ -28,6 +28,7 @@ std::string keyShown(const std::string& key);
 // Without the spaces and tabs around it.
 std::string trimmed(const std::string& text);
 // Names as the profile functions compare them: ASCII case folded.
+std::string folded(std::string text);
 bool sameName(const std::string& a, const std::string& b);
 bool listed(const std::vector<std::string>& names, const std::string& name);
 

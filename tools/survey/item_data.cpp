@@ -80,12 +80,6 @@ std::string rowText(const ItemRow& row) {
          "," + (row.surveyed ? "true" : "false") + "\n";
 }
 
-std::filesystem::path temporaryPath(const CategoryFile& file) {
-  std::filesystem::path path = file.path;
-  path += ".new";
-  return path;
-}
-
 }  // namespace
 
 std::string categoryStem(const std::string& title) {
@@ -117,29 +111,13 @@ bool readItemData(const std::filesystem::path& folder, std::vector<CategoryFile>
   return true;
 }
 
-bool writeChangedFiles(const std::vector<CategoryFile>& files, std::string& error) {
-  std::vector<std::filesystem::path> opened;  // removed again if any write fails
+files::Outcome writeChangedFiles(const std::vector<CategoryFile>& files, std::string& error) {
+  std::vector<files::Replacement> replacements;
   for (const CategoryFile& file : files) {
     if (!file.changed) continue;
-    std::ofstream out(temporaryPath(file), std::ios::binary | std::ios::trunc);
-    if (out.is_open()) opened.push_back(temporaryPath(file));
-    out << kHeader << "\n";
-    for (const ItemRow& row : file.rows) out << rowText(row);
-    out.close();
-    if (out) continue;
-    error = temporaryPath(file).string() + ": cannot be written";
-    std::error_code ignored;
-    for (const std::filesystem::path& path : opened) std::filesystem::remove(path, ignored);
-    return false;
+    std::string bytes = std::string(kHeader) + "\n";
+    for (const ItemRow& row : file.rows) bytes += rowText(row);
+    replacements.push_back({file.path, bytes});
   }
-  for (const CategoryFile& file : files) {
-    if (!file.changed) continue;
-    std::error_code failure;
-    std::filesystem::rename(temporaryPath(file), file.path, failure);
-    if (failure) {
-      error = file.path.string() + ": cannot be replaced";
-      return false;
-    }
-  }
-  return true;
+  return files::replaceFiles(replacements, error);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+
+#include "replace_files.h"
 #include <string>
 #include <vector>
 
@@ -28,7 +30,5 @@ std::string categoryStem(const std::string& title);
 bool readItemData(const std::filesystem::path& folder, std::vector<CategoryFile>& files,
                   std::string& error);
 
-// Replaces every changed file: all are written to temporary files first and
-// only then renamed over the old ones, so a failed write changes nothing and
-// no file is ever half written.
-bool writeChangedFiles(const std::vector<CategoryFile>& files, std::string& error);
+// Replaces every changed file, all or none (see files::replaceFiles).
+files::Outcome writeChangedFiles(const std::vector<CategoryFile>& files, std::string& error);

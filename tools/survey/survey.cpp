@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "item_data.h"
 #include "log_lines.h"
+#include "replace_files.h"
+
+int surveyLockWaitMilliseconds = 10000;
 
 namespace {
 
@@ -147,8 +151,9 @@ std::string applyLines(const std::string& log, const std::vector<LoggedPosition>
   return {};
 }
 
-// Why the import is refused, or empty once it is done.
-std::string runImport(const Request& request, std::ostream& out) {
+// Why the import is refused, or empty once it is done; changed tells whether
+// a refusal comes after files did change.
+std::string runImport(const Request& request, std::ostream& out, bool& changed) {
   std::vector<CategoryFile> files;
   std::string error;
   if (!readItemData(request.dataDir, files, error)) return error;
@@ -159,7 +164,9 @@ std::string runImport(const Request& request, std::ostream& out) {
   std::vector<LoggedPosition> lines;
   if (!parseLog(text, lines, error)) return request.logPath + " " + error;
   if (error = applyLines(request.logPath, lines, targets, files); !error.empty()) return error;
-  if (!writeChangedFiles(files, error)) return error;
+  const files::Outcome outcome = writeChangedFiles(files, error);
+  changed = outcome == files::Outcome::Mixed;
+  if (outcome != files::Outcome::Replaced) return error;
   for (const Target& target : targets) {
     const ItemRow& row = *target.row;
     out << row.name << ": " << row.text[0] << ", " << row.text[1] << ", " << row.text[2]
@@ -177,9 +184,18 @@ int runSurvey(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "trovelyn-survey: " << why << "\n" << kUsage;
     return 2;
   }
-  if (const std::string why = runImport(request, out); !why.empty()) {
-    err << "trovelyn-survey: " << why << "; nothing changed\n";
-    return 1;
-  }
-  return 0;
+  // Held from reading the data to the last rename, so that two imports
+  // cannot both start from the old files and one of them lose its update.
+  std::string why;
+  std::error_code ignored;
+  const int lock = std::filesystem::is_directory(request.dataDir, ignored)
+                       ? files::lockFolder(request.dataDir, surveyLockWaitMilliseconds, why)
+                       : -1;
+  if (lock < 0 && why.empty()) why = request.dataDir + ": not a folder of catalogue data";
+  bool changed = false;
+  if (lock >= 0) why = runImport(request, out, changed);
+  files::unlockFolder(lock);
+  if (why.empty()) return 0;
+  err << "trovelyn-survey: " << why << (changed ? "\n" : "; nothing changed\n");
+  return 1;
 }
