@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,8 @@
 #include "input/settings.h"
 #include "key_events.h"
 #include "requests.h"
+#include "settings_check.h"
+#include "state_delta.h"
 #include "state_json.h"
 
 namespace web {
@@ -41,7 +44,7 @@ constexpr ApiPath kApiPaths[] = {
     {"/api/state", "GET"},         {"/api/events", "GET"},       {"/api/catalogue", "GET"},
     {"/api/key", "POST"},          {"/api/step", "POST"},        {"/api/pause", "POST"},
     {"/api/marker", "POST, DELETE"}, {"/api/world", "POST"},     {"/api/clock", "POST"},
-    {"/api/settings", "GET, PUT"}, {"/api/log", "GET"},
+    {"/api/settings", "GET, PUT"}, {"/api/log", "GET"},         {"/api/settings/check", "POST"},
 };
 
 void fail(httplib::Response& res, int status, const std::string& message) {
@@ -70,21 +73,31 @@ void answerError(const httplib::Request& req, httplib::Response& res) {
   fail(res, res.status, "the request could not be read");
 }
 
-void streamEvents(const httplib::Request&, httplib::Response& res) {
+std::int64_t wallMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Each tab gets the whole state once, then only what changed (see state_delta.h).
+void streamEvents(const httplib::Request& req, httplib::Response& res) {
   res.set_header("Cache-Control", "no-cache");
+  auto stream = std::make_shared<DeltaStream>();
+  stream->withCalls = req.get_param_value("calls") == "1";
   auto version = std::make_shared<std::uint64_t>(0);
-  res.set_chunked_content_provider("text/event-stream", [version](std::size_t, httplib::DataSink& sink) {
+  res.set_chunked_content_provider("text/event-stream", [stream, version](std::size_t, httplib::DataSink& sink) {
     std::string state;
-    if (waitForState(*version, state, 5000)) {
-      const std::string event = "event: frame\ndata: " + state + "\n\n";
-      return sink.write(event.data(), event.size());
-    }
+    const bool newer = waitForState(*version, state, static_cast<int>(kHeartbeatMs));
     if (restartAnnounced()) {
       const std::string event = "event: restart\ndata: {}\n\n";
       sink.write(event.data(), event.size());
       sink.done();
       return true;
     }
+    const std::int64_t now = wallMs();
+    const std::string event = nextEvent(*stream, newer ? state : latestState(), now);
+    if (!event.empty()) return sink.write(event.data(), event.size());
+    if (now - stream->sentMs < 5000) return true;
+    stream->sentMs = now;
     const std::string keepAlive = ": still here\n\n";  // also finds a closed tab
     return sink.write(keepAlive.data(), keepAlive.size());
   });
@@ -98,7 +111,9 @@ void postKey(const httplib::Request& req, httplib::Response& res) {
     return fail(res, 400, error);
   std::uint32_t tick = 0;
   runOnGame([&] {
-    tick = keyTick();
+    static KeySpacing spacing;  // the game thread's alone
+    const KeyClock clock = gameStepped() ? KeyClock::Stepped : gamePaused() ? KeyClock::Paused : KeyClock::Running;
+    tick = keyEventTick(spacing, event, clock, tb::now(), keyTick());
     tb::scheduleKey({tick, message.vk, message.up, message.wasDown, message.alt});
   });
   res.set_content(json{{"vk", message.vk},
@@ -194,6 +209,25 @@ void getSettings(const httplib::Request&, httplib::Response& res) {
   const std::string text = readFile(kSettingsFile);
   std::string answer;
   runOnGame([&] { answer = settingsJson(text, settings); });
+  // A folder without its own file starts the editor from the shipped sample.
+  if (!std::ifstream(kSettingsFile)) {
+    json withSample = json::parse(answer);
+    withSample["text"] = readFile(TROVELYN_SOURCE_INI);
+    withSample["sample"] = true;
+    answer = withSample.dump();
+  }
+  res.set_content(answer, kJson);
+}
+
+void checkSettings(const httplib::Request& req, httplib::Response& res) {
+  const json body = json::parse(req.body, nullptr, false);
+  if (!body.is_object() || !body.contains("text") || !body["text"].is_string())
+    return fail(res, 400, "the body must be {\"text\": the settings file's text}");
+  const std::string text = body["text"];
+  std::string error;
+  if (!checkSettingsText(text, error)) return fail(res, 400, error);
+  std::string answer;
+  runOnGame([&] { answer = settingsCheckJson(text); });
   res.set_content(answer, kJson);
 }
 
@@ -237,6 +271,7 @@ bool serve(const ServerOptions& options, int& boundPort) {
   });
   server.Get("/api/log", getLog);
   server.Get("/api/settings", getSettings);
+  server.Post("/api/settings/check", checkSettings);
   server.Get(R"(/fonts/(\d+)\.ttf)", getFont);
   server.Post("/api/key", postKey);
   server.Post("/api/step", postStep);
