@@ -55,9 +55,9 @@ TEST(StateDelta, CallsOnlyForATabThatAsks) {
 
 TEST(StateDelta, AFieldThatAppearsOrChangesToNullIsSent) {
   const json before = json::parse(R"({"marker": {"x": 1}, "log": []})");
-  EXPECT_EQ(web::stateDelta(before, json::parse(R"({"marker": null, "log": []})"), false),
+  EXPECT_EQ(web::stateDelta(before, json::parse(R"({"marker": null, "log": []})")),
             json::parse(R"({"marker": null})"));
-  EXPECT_EQ(web::stateDelta(before, json::parse(R"({"marker": {"x": 1}, "log": [], "logCount": 2})"), false),
+  EXPECT_EQ(web::stateDelta(before, json::parse(R"({"marker": {"x": 1}, "log": [], "logCount": 2})")),
             json::parse(R"({"logCount": 2})"));
 }
 

@@ -14,10 +14,10 @@ std::string event(const char* name, const json& data) {
 
 }  // namespace
 
-json stateDelta(const json& before, const json& next, bool withCalls) {
+json stateDelta(const json& before, const json& next) {
   json delta = json::object();
   for (auto field = next.begin(); field != next.end(); ++field) {
-    if (alwaysNew(field.key()) || (!withCalls && field.key() == "calls")) continue;
+    if (alwaysNew(field.key())) continue;
     const auto was = before.find(field.key());
     if (was == before.end() || *was != field.value()) delta[field.key()] = field.value();
   }
@@ -34,7 +34,7 @@ std::string nextEvent(DeltaStream& stream, const std::string& state, std::int64_
     stream.sentMs = nowMs;
     return event("frame", next);
   }
-  json delta = stateDelta(stream.shown, next, stream.withCalls);
+  json delta = stateDelta(stream.shown, next);
   const bool moved = next.value("frame", json()) != stream.shown.value("frame", json()) ||
                      next.value("tick", json()) != stream.shown.value("tick", json());
   if (delta.empty() && !(moved && nowMs - stream.sentMs >= kHeartbeatMs)) return "";

@@ -20,8 +20,8 @@ struct DeltaStream {
 };
 
 // The fields of next that differ from before, leaving out the frame and
-// the tick (which change every frame) and, unless withCalls, the calls.
-nlohmann::json stateDelta(const nlohmann::json& before, const nlohmann::json& next, bool withCalls);
+// the tick (which change every frame).
+nlohmann::json stateDelta(const nlohmann::json& before, const nlohmann::json& next);
 
 // The event to send for the latest state at nowMs: the whole state first
 // ("frame"), then the changes ("delta", with the frame and tick); empty when
