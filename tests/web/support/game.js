@@ -10,6 +10,7 @@ import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { chromium } from 'playwright-core';
+import { mirrorLines } from '../../../testbed/web/page/mirror.js';
 
 export const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 const serverPath = process.env.TROVELYN_WEB || join(repoRoot, 'build/linux/testbed/trovelyn-web');
@@ -113,8 +114,8 @@ export function createGame(session) {
         && document.querySelectorAll('.map-blip').length === want.blips
         && (document.querySelector('#map-marker') !== null) === want.marker
         && document.querySelectorAll('#log-lines li').length === want.log;
-    }, { texts: state.lines.map((line) => line.text), x: state.player.x, y: state.player.y,
-      blips: state.blips.length, marker: state.marker !== null, log: state.log.length },
+    }, { texts: mirrorLines(state.lines).map(({ line }) => line.text), x: state.player.x, y: state.player.y,
+      blips: state.blips.length, marker: state.marker !== null, log: state.logCount ?? state.log.length },
     { timeout: 5000 }).catch(() => {});
   }
 
