@@ -13,28 +13,34 @@ const BLIP_PX = 6.5;    // a blip's radius on screen
 const DRAG_PX = 4;      // a press that moves less than this is a click
 const PAN_SHARE = 0.1;  // of the view, per arrow key
 
-// Blips that would overlap on screen (their centres closer than a blip's
-// width), as groups of indexes; each group is fanned out round its centre.
-export function overlapping(points, minDistance) {
-  const groups = [];
-  for (let k = 0; k < points.length; ++k) {
-    const near = groups.find((group) => group.some((j) =>
-      Math.hypot(points[j].x - points[k].x, points[j].y - points[k].y) < minDistance));
-    if (near) near.push(k);
-    else groups.push([k]);
+// Where marks drawn at points (in screen pixels) go so that no two centres
+// are closer than minDistance: pairs too close are pushed apart, round after
+// round, each by half of what they lack. Marks already apart stay put.
+export function spreadApart(points, minDistance, rounds = 80) {
+  const at = points.map((point) => ({ x: point.x, y: point.y }));
+  for (let round = 0; round < rounds; ++round) {
+    let moved = false;
+    for (let a = 0; a < at.length; ++a) {
+      for (let b = a + 1; b < at.length; ++b) {
+        let dx = at[b].x - at[a].x, dy = at[b].y - at[a].y;
+        const d = Math.hypot(dx, dy);
+        if (d >= minDistance) continue;
+        if (d < 1e-6) { // the same spot: part them in a steady direction
+          dx = Math.cos(b);
+          dy = Math.sin(b);
+        } else {
+          dx /= d;
+          dy /= d;
+        }
+        const push = (minDistance - d) / 2 + 0.01;
+        at[a].x -= dx * push; at[a].y -= dy * push;
+        at[b].x += dx * push; at[b].y += dy * push;
+        moved = true;
+      }
+    }
+    if (!moved) break;
   }
-  return groups;
-}
-
-// Where each of n marks of radius r goes round a shared centre so that no two
-// touch: on a ring whose circumference holds them all.
-export function fanOut(n, r) {
-  if (n < 2) return [{ x: 0, y: 0 }];
-  const radius = Math.max(2.4 * r, (n * 2.3 * r) / (2 * Math.PI));
-  return Array.from({ length: n }, (_, k) => {
-    const angle = -Math.PI / 2 + (2 * Math.PI * k) / n;
-    return { x: radius * Math.cos(angle), y: radius * Math.sin(angle) };
-  });
+  return at;
 }
 
 function el(name, attributes = {}, children = []) {
@@ -128,20 +134,14 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
   function drawBlips() {
     const u = unit();
     const list = state ? state.blips : [];
-    const offsets = new Array(list.length);
-    for (const group of overlapping(list.map((blip) => ({ x: blip.x / u, y: blip.y / u })), 2 * BLIP_PX + 1)) {
-      const cx = group.reduce((sum, k) => sum + list[k].x, 0) / group.length;
-      const cy = group.reduce((sum, k) => sum + list[k].y, 0) / group.length;
-      fanOut(group.length, BLIP_PX * u).forEach((at, j) => {
-        const k = group[j];
-        offsets[k] = group.length > 1 ? { x: cx - list[k].x + at.x, y: -(cy - list[k].y) + at.y } : at;
-      });
-    }
+    // In screen pixels, y down, then back to offsets in world units.
+    const spread = spreadApart(list.map((blip) => ({ x: blip.x / u, y: -blip.y / u })), 2 * BLIP_PX + 1.5);
+    const offsets = list.map((blip, k) => ({ x: spread[k].x * u - blip.x, y: spread[k].y * u + blip.y }));
     const blips = list.map((blip, k) => el('g', {
       class: 'map-blip', 'data-number': blip.number, 'data-colour': blip.colour,
       transform: `translate(${blip.x} ${-blip.y})`,
     }, [
-      ...(offsets[k].x || offsets[k].y ? [el('line', { class: 'leader', x1: 0, y1: 0, x2: offsets[k].x, y2: offsets[k].y, 'stroke-width': u })] : []),
+      ...(Math.hypot(offsets[k].x, offsets[k].y) > u / 2 ? [el('line', { class: 'leader', x1: 0, y1: 0, x2: offsets[k].x, y2: offsets[k].y, 'stroke-width': u })] : []),
       el('g', { transform: `translate(${offsets[k].x} ${offsets[k].y})` }, [
         el('circle', { r: u * BLIP_PX, fill: blipColour(blip.colour), 'stroke-width': u }),
         el('text', { 'font-size': u * 8 }, [String(blip.number)]),
