@@ -31,7 +31,7 @@ TEST(SettingsCheck, EachWarningSitsBesideItsLines) {
       "; my keys\r\n"
       "[CONTROLS]\r\n"
       "OPEN=F5\r\n"
-      "UP=vk_numpad8\r\n"
+      "UP=vk_numpad8\r\n"  // its reason says "names are case-sensitive"
       "DOWN=VK_NUMPAD2 ; comment\r\n"
       "ENTER=VK_NUMPAD5\r\n"
       "BACK=VK_NUMPAD5\r\n"
@@ -45,6 +45,7 @@ TEST(SettingsCheck, EachWarningSitsBesideItsLines) {
   EXPECT_EQ(answer["status"], 1);
   const NoteCase cases[] = {
       {"VK_F5", {3}},           // did you mean VK_F5?
+      {"VK_NUMPAD8", {4}},
       {"NUMPAD2 ; comment", {5}},
       {"are both", {6, 7}},     // two actions on one key
       {"OPNE=", {8}},

@@ -47,9 +47,10 @@ std::string leadingName(const std::string& line) {
   return line.substr(0, end);
 }
 
-// Every name in a list the checker writes as "A, B and C are ...".
+// Every name in a list the checker writes as "A, B and C are all ...".
 std::vector<std::string> sharingNames(const std::string& message) {
-  const std::size_t are = message.find(" are ");
+  std::size_t are = message.find(" are both ");
+  if (are == std::string::npos) are = message.find(" are all ");
   if (are == std::string::npos) return {};
   std::string list = message.substr(0, are);
   std::vector<std::string> names;
@@ -144,7 +145,7 @@ std::vector<CheckNote> notesFromReport(const std::string& report, const std::str
       note.lines = message.find("appears again") != std::string::npos ? repeats(headings) : headings;
     } else if (message.find(" comes before any section") != std::string::npos) {
       note.lines = linesOf(text, "", leadingName(message));
-    } else if (!sharingNames(message).empty() && message.find(" are ") < message.find(';')) {
+    } else if (!sharingNames(message).empty()) {
       for (const std::string& name : sharingNames(message)) add(note.lines, linesOf(text, section, name));
     } else {
       const std::vector<int> named = linesOf(text, section, leadingName(message));
