@@ -245,6 +245,9 @@ function connect() {
 }
 developer.addEventListener('toggle', connect);
 
-preloadFonts([0, 1]);
+// The game's fonts (the plain one is 760 KB) come after the page has loaded;
+// until then the canvas draws in a local font.
+if (document.readyState === 'complete') preloadFonts([0, 1]);
+else window.addEventListener('load', () => preloadFonts([0, 1]), { once: true });
 setConnection('connecting');
 connect();
