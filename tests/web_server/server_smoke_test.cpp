@@ -32,7 +32,10 @@ class Server : public ::testing::Test {
     if (child == 0) {
       dup2(out[1], 1);
       close(out[0]);
-      execl(TROVELYN_WEB, TROVELYN_WEB, "--stepped", "--port", "0", "--dir", dir.c_str(), nullptr);
+      if (realTime)
+        execl(TROVELYN_WEB, TROVELYN_WEB, "--port", "0", "--dir", dir.c_str(), nullptr);
+      else
+        execl(TROVELYN_WEB, TROVELYN_WEB, "--stepped", "--port", "0", "--dir", dir.c_str(), nullptr);
       _exit(127);
     }
     close(out[1]);
@@ -92,6 +95,7 @@ class Server : public ::testing::Test {
     return post("/api/step", R"({"ms":300})");
   }
 
+  bool realTime = false;  // 60 frames a second on the wall clock, not stepped
   fs::path dir;
   pid_t child = -1;
   int port = 0;
@@ -164,6 +168,34 @@ TEST_F(Server, NewSettingsRestartThePluginOnTheSamePort) {
   EXPECT_EQ(texts(tapOpenKey("F5")), std::vector<std::string>{});
   EXPECT_EQ(texts(tapOpenKey("F6")), (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
   EXPECT_EQ(get("/api/settings")["text"], "[CONTROLS]\nOPEN=VK_F6\n");
+}
+
+class RealTimeServer : public Server {
+ protected:
+  void SetUp() override {
+    realTime = true;
+    Server::SetUp();
+  }
+};
+
+// While paused the clock stands still: a tap typed then must keep its
+// spacing, or its key-down and key-up land on one tick and the menu, which
+// reads whether a key is held, never sees it.
+TEST_F(RealTimeServer, TapsTypedWhilePausedReachTheNextFrames) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the plugin has started
+  post("/api/pause", R"({"paused":true})");
+  json state;
+  for (const char* code : {"F5", "Numpad2"}) {
+    post("/api/key", json{{"type", "keydown"}, {"code", code}, {"t", 1000}}.dump());
+    post("/api/key", json{{"type", "keyup"}, {"code", code}, {"t", 1060}}.dump());
+    post("/api/step", R"({"ms":40})");
+    state = post("/api/step", R"({"ms":300})");
+  }
+  EXPECT_EQ(texts(state), (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
+  std::string highlighted;
+  for (const auto& line : state["lines"])
+    if (line["r"] == 246 && line["g"] == 156) highlighted = line["text"];
+  EXPECT_EQ(highlighted, "Blip menu") << "the tap of Numpad 2 moved the highlight down";
 }
 
 }  // namespace
