@@ -132,7 +132,7 @@ const keyboard = attachKeyboard({
   onKey: (code, down) => showKeyHeld($('legend'), code, down),
   onError: (error) => showError(error, 'keys'),
   ownKeys: (event) => map.ownsKey(event),
-  isScreen: (target) => target === $('screen-frame') || target === document.body,
+  isScreen: (target) => target === $('screen-frame'),
 });
 window.addEventListener('blur', pad.releaseAll);
 document.addEventListener('visibilitychange', () => { if (document.hidden) pad.releaseAll(); });
@@ -225,6 +225,7 @@ function connect() {
   });
   events.addEventListener('restart', () => {
     restarting = true;
+    settings.expectRestart();
     setConnection('restarting');
     latestFrame = -1;
   });
@@ -251,3 +252,5 @@ if (document.readyState === 'complete') preloadFonts([0, 1]);
 else window.addEventListener('load', () => preloadFonts([0, 1]), { once: true });
 setConnection('connecting');
 connect();
+// Keys go to the game from the start, and the page does not scroll under them.
+$('screen-frame').focus({ preventScroll: true });

@@ -9,7 +9,7 @@ const FALLBACK_BOUNDS = { minX: -3500, maxX: 3700, minY: -3700, maxY: 7100 };
 const ZOOM_STEP = 1.25;
 const MAX_ZOOM = 16;
 const JUMP_METRES = 50; // a move this far in one frame is a teleport, not a walk
-const BLIP_PX = 6.5;    // a blip's radius on screen
+const BLIP_PX = 8;      // a blip's radius on screen
 const DRAG_PX = 4;      // a press that moves less than this is a click
 const PAN_SHARE = 0.1;  // of the view, per arrow key
 
@@ -144,7 +144,7 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
       ...(Math.hypot(offsets[k].x, offsets[k].y) > u / 2 ? [el('line', { class: 'leader', x1: 0, y1: 0, x2: offsets[k].x, y2: offsets[k].y, 'stroke-width': u })] : []),
       el('g', { transform: `translate(${offsets[k].x} ${offsets[k].y})` }, [
         el('circle', { r: u * BLIP_PX, fill: blipColour(blip.colour), 'stroke-width': u }),
-        el('text', { 'font-size': u * 8 }, [String(blip.number)]),
+        el('text', { 'font-size': u * 9.5 }, [String(blip.number)]),
       ]),
       el('title', {}, [`Blip ${blip.number}, colour ${blip.colour}, at ${round(blip.x)}, ${round(blip.y)}`]),
     ]));

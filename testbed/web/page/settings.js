@@ -220,6 +220,13 @@ export function createSettings({ effective, colourList, editor, gutter, notes, a
     save();
   });
 
+  // Any tab's save restarts the plugin for every tab.
+  function expectRestart() {
+    restarting = true;
+    fail('');
+    say('Restarting the plugin…');
+  }
+
   // After a restart the settings in effect are those of the file now on disk.
-  return { load: () => load(true), restarting: () => restarting };
+  return { load: () => load(true), restarting: () => restarting, expectRestart };
 }

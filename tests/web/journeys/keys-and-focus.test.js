@@ -48,6 +48,8 @@ journey('Keys go to the game and nowhere else: no control toggled, no page scrol
   await page.locator('#developer summary').click();
   await game.step(50);
   await page.locator('#calls li').first().waitFor({ timeout: 5000 });
+  await game.press('F5');
+  assert.deepEqual(await game.accessibilityProblems(), [], 'none with the menu and the developer section open');
 
   // The server gone: an alert says so, the screen is dimmed, nothing to press.
   game.server.child.kill('SIGKILL');
