@@ -107,8 +107,9 @@ export function sendKey(type, code, extra, onError) {
     t: extra.t ?? performance.now() };
   queue = queue.then(async () => {
     const answer = await postJson('/api/key', body);
-    // Keys the host has no name for are of no interest to the game.
-    if (!answer.ok && answer.status !== 400) onError(answer.error);
+    // Keys the host has no name for are of no interest to the game; an
+    // answer clears an error that an earlier key left.
+    onError(!answer.ok && answer.status !== 400 ? answer.error : '');
   });
   return queue;
 }
