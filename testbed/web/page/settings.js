@@ -43,7 +43,7 @@ function showEffective(container, colourList, effective) {
   const rank = (name) => (CONTROL_ORDER.includes(name) ? CONTROL_ORDER.indexOf(name) : CONTROL_ORDER.length);
   bindings.sort(([a], [b]) => rank(a) - rank(b));
   for (const [name, value] of bindings) {
-    row(name, value.code ? `${keyLabel(value.name)} (${value.name}, ${value.code})` : `no key (${value.name || 'empty'})`);
+    row(name, value.code ? `${keyLabel(value.name)} (${value.name}, ${value.code})` : 'no key: see what the plugin will read, above');
   }
   section('[SETTINGS]');
   row('WRITE_COORDS', effective.logEnabled === 1 ? '1: the position log is on' : `${effective.logEnabled}: the position log is off`);
