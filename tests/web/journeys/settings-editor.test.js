@@ -60,8 +60,13 @@ journey('A save restarts the plugin with no error on the way, keeps CR LF, and t
   await page.request.post(game.api('world'), { data: { inVehicle: world.inVehicle, resolution: world.resolution } });
   await game.step(50);
 
-  // Everything the page shows while the plugin restarts, until it is back.
-  await page.evaluate(() => {
+  // A second tab sees the same game, and the same restart.
+  const second = await game.browser.newPage({ viewport: { width: 1024, height: 640 } });
+  await second.goto(game.server.url);
+  await second.locator('#connection', { hasText: 'connected' }).waitFor({ timeout: 10000 });
+
+  // Everything each tab shows while the plugin restarts, until it is back.
+  const watch = (tab) => tab.evaluate(() => {
     window.seenWhileRestarting = [];
     const watch = () => {
       window.seenWhileRestarting.push({
@@ -72,14 +77,33 @@ journey('A save restarts the plugin with no error on the way, keeps CR LF, and t
     };
     window.restartWatch = setInterval(watch, 20);
   });
+  await watch(page);
+  await watch(second);
+  // A slow restart: for 1.5 s after the save the saving tab reaches no server,
+  // and a key pressed meanwhile fails.
+  let away = false;
+  await page.route('**/api/**', (route) => (away ? route.abort('connectionrefused') : route.continue()));
+  const saved = page.waitForResponse((response) => response.url().endsWith('/api/settings')
+    && response.request().method() === 'PUT');
   await page.locator('#settings-laptop').click();
+  await saved;
+  away = true;
   await page.locator('#settings-message', { hasText: 'Restarting the plugin…' }).waitFor({ timeout: 5000 });
+  await page.locator('#screen-frame').focus();
+  await page.keyboard.press('KeyQ');
+  await new Promise((wake) => setTimeout(wake, 1500));
+  away = false;
   assert.ok(await game.restarted(), 'the plugin restarts');
   await game.step(50);
   await page.locator('.pad [data-action="up"] kbd', { hasText: '↑' }).waitFor({ timeout: 10000 });
   await page.locator('#settings-message', { hasText: 'Saved' }).waitFor({ timeout: 5000 });
-  const seen = await page.evaluate(() => { clearInterval(window.restartWatch); return window.seenWhileRestarting; });
-  assert.deepEqual(seen.filter((moment) => moment.alert || moment.error), [], 'no error at any moment of the restart');
+  await second.locator('#settings-message', { hasText: /Restarting the plugin…|Saved/ }).waitFor({ timeout: 5000 });
+  for (const [tab, name] of [[page, 'the tab that saved'], [second, 'the second tab']]) {
+    const seen = await tab.evaluate(() => { clearInterval(window.restartWatch); return window.seenWhileRestarting; });
+    assert.deepEqual(seen.filter((moment) => moment.alert || moment.error), [], `${name}: no error at any moment of the restart`);
+    assert.ok(seen.some((moment) => moment.message === 'Restarting the plugin…'), `${name} said the plugin was restarting`);
+  }
+  await second.close();
 
   const file = readFileSync(join(game.dir, 'trovelyn.ini'), 'utf8');
   assert.match(file, /^OPEN=M\r$/m, 'the laptop keys were saved');
