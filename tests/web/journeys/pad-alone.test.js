@@ -64,6 +64,8 @@ for (const size of sizes) {
     await game.padPress('down', 9);
     assert.deepEqual(await game.highlighted(), ['Spaceship Parts']);
     await game.padPress('select');
+    // Zoomed in on the north, the part in the far south is out of view.
+    for (let k = 0; k < 4; ++k) await page.locator('#map-zoom-in').click();
     await game.padPress('select');
     const { player } = await game.seen();
     close(player.x, parts.items[0].x, 'the player teleported to Spaceship Part 1, x');
