@@ -85,9 +85,9 @@ TEST(KeyEvents, TheTicksKeepThePagesSpacing) {
        KeyClock::Running, {{true, 5000, 1000, 1004, 1004}, {true, 5400, 1000, 1100, 1100}}},
       {"while paused the spacing alone places it",
        KeyClock::Paused, {{true, 100, 1000, 1000, 1000}, {true, 180, 1000, 1000, 1080},
-                          {true, 480, 1000, 1000, 1380}}},
+                          {true, 480, 1000, 1000, 1330}}},  // 300 ms cut to the bound
       {"a long pause between keys counts as the bound",
-       KeyClock::Paused, {{true, 0, 1000, 1000, 1000}, {true, 60000, 1000, 1000, 2000}}},
+       KeyClock::Paused, {{true, 0, 1000, 1000, 1000}, {true, 60000, 1000, 1000, 1250}}},
       {"a page clock that went back counts as no time",
        KeyClock::Paused, {{true, 500, 1000, 1000, 1000}, {true, 400, 1000, 1000, 1000}}},
       {"events without the page's time keep their arrival",
@@ -107,6 +107,21 @@ TEST(KeyEvents, TheTicksKeepThePagesSpacing) {
       EXPECT_EQ(web::keyEventTick(spacing, event, c.clock, e.now, e.arrival), e.expected) << "event " << k;
     }
   }
+}
+
+// The page's time goes on while the game is paused, the game's does not: a
+// key typed after pausing is placed on the clock as it stands, not the page's
+// time since the last key before the pause.
+TEST(KeyEvents, TheFirstKeyAfterAPauseOrResumeTakesItsArrival) {
+  web::KeySpacing spacing;
+  const web::KeyEvent up{true, "Numpad2", false, false, true, 5000};
+  const web::KeyEvent down{false, "Numpad8", false, false, true, 5200};
+  EXPECT_EQ(web::keyEventTick(spacing, up, web::KeyClock::Running, 1000, 1000), 1000u);
+  EXPECT_EQ(web::keyEventTick(spacing, down, web::KeyClock::Paused, 1100, 1100), 1100u);
+  const web::KeyEvent later{true, "Numpad8", false, false, true, 5280};
+  EXPECT_EQ(web::keyEventTick(spacing, later, web::KeyClock::Paused, 1100, 1100), 1180u);
+  const web::KeyEvent resumed{false, "F5", false, false, true, 9000};
+  EXPECT_EQ(web::keyEventTick(spacing, resumed, web::KeyClock::Running, 1120, 1125), 1125u);
 }
 
 TEST(KeyEvents, StampReadFromTheBody) {
