@@ -44,6 +44,24 @@ journey('Keys go to the game and nowhere else: no control toggled, no page scrol
   await released;
   await page.keyboard.up('Numpad2');
 
+  // Holding a pad button holds its key: the menu repeats.
+  await game.padPress('open');
+  await game.padPress('select');
+  assert.equal((await game.texts())[0], 'Teleporter Menu');
+  const down = await page.locator('.pad [data-action="down"]').boundingBox();
+  await page.mouse.move(down.x + down.width / 2, down.y + down.height / 2);
+  const pressed = page.waitForResponse((response) => response.url().endsWith('/api/key'));
+  await page.mouse.down();
+  await pressed;
+  await game.step(700);
+  const letGo = page.waitForResponse((response) => response.url().endsWith('/api/key'));
+  await page.mouse.up();
+  await letGo;
+  await game.step(300);
+  const row = await page.locator('#screen-lines li[data-highlight="true"]').getAttribute('data-row');
+  assert.ok(Number(row) >= 4, `held for 700 ms the highlight went down several rows, to row ${row}`);
+  await game.padPress('open');
+
   // The developer section brings the native calls.
   await page.locator('#developer summary').click();
   await game.step(50);
