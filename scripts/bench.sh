@@ -95,7 +95,7 @@ echo "=== bench: build"
 mkdir -p build
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG -g" >build/bench.log 2>&1 || { tail -20 build/bench.log; exit 1; }
-cmake --build build/bench --target frame_costs >>build/bench.log 2>&1 || { tail -40 build/bench.log; exit 1; }
+cmake --build build/bench --target frame_costs trovelyn-web >>build/bench.log 2>&1 || { tail -40 build/bench.log; exit 1; }
 
 out=build/bench/figures
 rm -rf "$out"
@@ -112,6 +112,9 @@ for state in "${states[@]}"; do
     awk -v root="$root" -f bench/split_costs.awk "$dump" "$dump"
   done >"$out/$state.split"
 done
+
+echo "=== bench: the play page's event stream and load"
+page_figures=$(cd tests/web && node bench-stream.js "$root/build/bench/testbed/trovelyn-web")
 
 dll=""
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
@@ -205,6 +208,16 @@ git diff --quiet HEAD -- src bench ':!bench/history.md' || revision="$revision (
   fi
   echo
   page_section
+  echo "## The play page's event stream"
+  echo
+  echo "Bytes a second that one tab's \`/api/events\` carries over 5 s of real time (\`trovelyn-web\`, 60"
+  echo "frames a second, the shipped trovelyn.ini), after the whole state it sends first; then the page's"
+  echo "load in headless Chromium (\`tests/web/bench-stream.js\`)."
+  echo
+  echo "| State | Stream | Target |"
+  echo "|---|---:|---|"
+  echo "$page_figures"
+  echo
   echo "## Measured with"
   echo
   echo "- Sources: $revision"

@@ -43,7 +43,7 @@ if ! $page_only; then
   have_cmd npm || need+=(npm)
 fi
 
-# The browser tests' one npm package, pinned by tests/web/package-lock.json;
+# The browser tests' npm packages (playwright-core, axe-core), pinned by tests/web/package-lock.json;
 # Playwright's own browser download is never used.
 web_packages() {
   local dir="$(dirname "$0")/../tests/web"

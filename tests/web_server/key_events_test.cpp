@@ -1,6 +1,8 @@
 // Browser key events to the host's key messages, from the request body on.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "key_events.h"
 #include "requests.h"
 
@@ -54,9 +56,82 @@ TEST(KeyEvents, CodeWithoutAVirtualKeyIsRejectedByName) {
     SCOPED_TRACE(code);
     web::KeyMessageParts message{};
     std::string error;
-    EXPECT_FALSE(web::keyMessageFor({false, code, false, false}, message, error));
+    EXPECT_FALSE(web::keyMessageFor({false, code, false, false, false, 0}, message, error));
     EXPECT_EQ(error, std::string("unknown key code \"") + code + "\"");
   }
+}
+
+// A key's events, each with the page's time, the game's clock and the
+// arrival tick, and the tick each should be delivered at.
+struct Stamped {
+  bool stamped;
+  double pageMs;
+  std::uint32_t now, arrival, expected;
+};
+struct SpacingCase {
+  const char* what;
+  web::KeyClock clock;
+  std::vector<Stamped> events;
+};
+
+TEST(KeyEvents, TheTicksKeepThePagesSpacing) {
+  using web::KeyClock;
+  const SpacingCase cases[] = {
+      {"a tap's key-up that arrived late keeps the page's 70 ms",
+       KeyClock::Running, {{true, 5000, 1000, 1004, 1004}, {true, 5070, 1000, 1190, 1074}}},
+      {"but never before the clock: frames already ran with the key down",
+       KeyClock::Running, {{true, 5000, 1000, 1004, 1004}, {true, 5070, 1117, 1190, 1117}}},
+      {"nor later than its arrival while the clock runs",
+       KeyClock::Running, {{true, 5000, 1000, 1004, 1004}, {true, 5400, 1000, 1100, 1100}}},
+      {"while paused the spacing alone places it",
+       KeyClock::Paused, {{true, 100, 1000, 1000, 1000}, {true, 180, 1000, 1000, 1080},
+                          {true, 480, 1000, 1000, 1330}}},  // 300 ms cut to the bound
+      {"a long pause between keys counts as the bound",
+       KeyClock::Paused, {{true, 0, 1000, 1000, 1000}, {true, 60000, 1000, 1000, 1250}}},
+      {"a page clock that went back counts as no time",
+       KeyClock::Paused, {{true, 500, 1000, 1000, 1000}, {true, 400, 1000, 1000, 1000}}},
+      {"events without the page's time keep their arrival",
+       KeyClock::Paused, {{false, 0, 1000, 1000, 1000}, {true, 80, 1000, 1000, 1000},
+                          {false, 0, 1000, 1000, 1000}}},
+      {"stepped time keeps the arrival ticks",
+       KeyClock::Stepped, {{true, 0, 1000, 1000, 1000}, {true, 10, 1050, 1050, 1050}}},
+      {"across the clock's wrap",
+       KeyClock::Running, {{true, 0, 4294967290u, 4294967290u, 4294967290u}, {true, 60, 4294967290u, 70, 54}}},
+  };
+  for (const SpacingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    web::KeySpacing spacing;
+    for (std::size_t k = 0; k < c.events.size(); ++k) {
+      const Stamped& e = c.events[k];
+      web::KeyEvent event{k % 2 == 1, "Numpad5", false, false, e.stamped, e.pageMs};
+      EXPECT_EQ(web::keyEventTick(spacing, event, c.clock, e.now, e.arrival), e.expected) << "event " << k;
+    }
+  }
+}
+
+// The page's time goes on while the game is paused, the game's does not: a
+// key typed after pausing is placed on the clock as it stands, not the page's
+// time since the last key before the pause.
+TEST(KeyEvents, TheFirstKeyAfterAPauseOrResumeTakesItsArrival) {
+  web::KeySpacing spacing;
+  const web::KeyEvent up{true, "Numpad2", false, false, true, 5000};
+  const web::KeyEvent down{false, "Numpad8", false, false, true, 5200};
+  EXPECT_EQ(web::keyEventTick(spacing, up, web::KeyClock::Running, 1000, 1000), 1000u);
+  EXPECT_EQ(web::keyEventTick(spacing, down, web::KeyClock::Paused, 1100, 1100), 1100u);
+  const web::KeyEvent later{true, "Numpad8", false, false, true, 5280};
+  EXPECT_EQ(web::keyEventTick(spacing, later, web::KeyClock::Paused, 1100, 1100), 1180u);
+  const web::KeyEvent resumed{false, "F5", false, false, true, 9000};
+  EXPECT_EQ(web::keyEventTick(spacing, resumed, web::KeyClock::Running, 1120, 1125), 1125u);
+}
+
+TEST(KeyEvents, StampReadFromTheBody) {
+  web::KeyEvent event{};
+  std::string error;
+  ASSERT_TRUE(web::readKeyEvent(R"({"type":"keyup","code":"F5","t":1234.5})", event, error)) << error;
+  EXPECT_TRUE(event.stamped);
+  EXPECT_EQ(event.pageMs, 1234.5);
+  ASSERT_TRUE(web::readKeyEvent(R"({"type":"keyup","code":"F5","t":"soon"})", event, error)) << error;
+  EXPECT_FALSE(event.stamped);
 }
 
 }  // namespace

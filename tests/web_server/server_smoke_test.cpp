@@ -278,4 +278,24 @@ TEST_F(RealTimeServer, StepRunsFramesOnlyWhilePaused) {
   EXPECT_EQ(get("/api/state")["frame"], frame + 3);  // and no more while paused
 }
 
+// While paused the clock stands still: a tap typed then must keep its
+// spacing, or its key-down and key-up land on one tick and the menu, which
+// reads whether a key is held, never sees it.
+TEST_F(RealTimeServer, TapsTypedWhilePausedReachTheNextFrames) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the plugin has started
+  post("/api/pause", R"({"paused":true})");
+  json state;
+  for (const char* code : {"F5", "Numpad2"}) {
+    post("/api/key", json{{"type", "keydown"}, {"code", code}, {"t", 1000}}.dump());
+    post("/api/key", json{{"type", "keyup"}, {"code", code}, {"t", 1060}}.dump());
+    post("/api/step", R"({"ms":40})");
+    state = post("/api/step", R"({"ms":300})");
+  }
+  EXPECT_EQ(texts(state), (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
+  std::string highlighted;
+  for (const auto& line : state["lines"])
+    if (line["r"] == 246 && line["g"] == 156) highlighted = line["text"];
+  EXPECT_EQ(highlighted, "Blip menu") << "the tap of Numpad 2 moved the highlight down";
+}
+
 }  // namespace

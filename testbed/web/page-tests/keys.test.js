@@ -1,7 +1,7 @@
 // Which browser keys the page keeps from the browser: those a binding in effect uses.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { isBound, keyLabel, keyRouter } from '../page/keys.js';
+import { codeForKey, isBound, keepFromBrowser, keyLabel, keyRouter, virtualKey } from '../page/keys.js';
 
 const defaults = new Set([116, 101, 96, 8, 104, 98, 118]); // F5, Num 5, Num 0, Backspace, Num 8, Num 2, F7
 
@@ -47,4 +47,25 @@ test('keys typed into the settings editor stay out of the game, and every key th
     const sent = events.filter(([type, code, typing]) => forGame(type, code, typing)).map(([type, code]) => `${type} ${code}`);
     assert.deepEqual(sent, reached, JSON.stringify(events));
   }
+});
+
+test('the pad presses the physical key of each bound code', () => {
+  for (const vk of [0x08, 0x0d, 0x25, 0x26, 0x28, 0x41, 0x4d, 0x35, 0x60, 0x68, 0x74, 0x87, 0xbd]) {
+    assert.equal(virtualKey(codeForKey(vk)), vk, `vk ${vk.toString(16)} via ${codeForKey(vk)}`);
+  }
+  assert.equal(codeForKey(0x10), 'ShiftLeft', 'VK_SHIFT: either Shift key');
+  assert.equal(codeForKey(0xff), null);
+});
+
+test('the browser keeps no bound key, and no scrolling key while the game screen has the focus', () => {
+  const cases = [
+    // [code, on the screen, kept from the browser]
+    ['F5', false, true],
+    ['ArrowDown', true, true],
+    ['Space', true, true],
+    ['ArrowDown', false, false],
+    ['KeyQ', true, false],
+    ['Tab', true, false],
+  ];
+  for (const [code, onScreen, kept] of cases) assert.equal(keepFromBrowser(code, defaults, onScreen), kept, `${code} ${onScreen}`);
 });

@@ -22,3 +22,16 @@ test('every default blip colour has a colour of its own, and every number has so
   for (let number = 0; number <= 85; ++number) assert.match(blipColour(number), /^#[0-9a-f]{6}$/, String(number));
   assert.ok(blipColour(400), 'a number past the palette still draws');
 });
+
+test('blips that would overlap are spread apart, and only those move', async () => {
+  const { spreadApart } = await import('../page/map.js');
+  const points = [{ x: 0, y: 0 }, { x: 0, y: 0 }, { x: 3, y: 1 }, { x: 5, y: 5 }, { x: 9, y: -2 }, { x: 100, y: 100 }];
+  const spread = spreadApart(points, 14);
+  for (let a = 0; a < spread.length; ++a) {
+    for (let b = a + 1; b < spread.length; ++b) {
+      const apart = Math.hypot(spread[a].x - spread[b].x, spread[a].y - spread[b].y);
+      assert.ok(apart >= 14, `marks ${a} and ${b} are ${apart.toFixed(2)} apart`);
+    }
+  }
+  assert.deepEqual(spread[5], { x: 100, y: 100 }, 'a mark with room stays where it is');
+});

@@ -1,4 +1,4 @@
-// Requests to the testbed's server. Every answer of /api/ is JSON; an error
+// Requests to the game's server. Every answer of /api/ is JSON; an error
 // answer carries {"error": sentence}, which callers show as it is.
 
 async function request(method, path, body, contentType) {
@@ -11,7 +11,7 @@ async function request(method, path, body, contentType) {
   try {
     response = await fetch(path, init);
   } catch {
-    return { ok: false, error: 'The testbed server does not answer.' };
+    return { ok: false, error: 'The game\'s server does not answer.' };
   }
   let data = null;
   try {

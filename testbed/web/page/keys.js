@@ -53,8 +53,24 @@ export function keyLabel(name) {
   return name.replace(/^VK_/, '').toLowerCase().replace(/^./, (c) => c.toUpperCase());
 }
 
+// A KeyboardEvent.code that the server maps to virtual-key code vk (for the
+// on-screen pad), or null.
+export function codeForKey(vk) {
+  const generic = { 0x10: 'ShiftLeft', 0x11: 'ControlLeft', 0x12: 'AltLeft' };
+  if (generic[vk]) return generic[vk];
+  if (vk >= 0x41 && vk <= 0x5a) return `Key${String.fromCharCode(vk)}`;
+  if (vk >= 0x30 && vk <= 0x39) return `Digit${vk - 0x30}`;
+  if (vk >= 0x60 && vk <= 0x69) return `Numpad${vk - 0x60}`;
+  if (vk >= 0x70 && vk <= 0x87) return `F${vk - 0x6f}`;
+  const named = Object.keys(NAMED).find((code) => NAMED[code] === vk);
+  return named || null;
+}
+
+// Keys that scroll the page or move within a control.
+const SCROLLING = new Set(['Space', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End']);
+
 // Text fields keep their keys; everywhere else the keys play the game.
-function typingInto(target) {
+export function typingInto(target) {
   if (!(target instanceof Element)) return false;
   if (target.isContentEditable || target.tagName === 'TEXTAREA') return true;
   return target.tagName === 'INPUT' && !['checkbox', 'radio', 'button', 'submit', 'reset', 'range'].includes(target.type);
@@ -63,33 +79,62 @@ function typingInto(target) {
 // Whether a key event goes to the game. A press does unless it is typed into
 // a text field; a release does exactly when its press did, so a key pressed in
 // the settings editor and let go outside it is no tap, and one let go inside
-// it is no longer held.
+// it is no longer held. held() lists the keys down in the game now.
 export function keyRouter() {
   const down = new Set();
-  return function forGame(type, code, typing) {
+  function forGame(type, code, typing) {
     if (type === 'keydown') {
       if (!typing) down.add(code);
       return !typing;
     }
     return down.delete(code);
-  };
+  }
+  forGame.held = () => [...down];
+  return forGame;
 }
 
-export function attachKeyboard({ getBoundCodes, onKey, onError }) {
-  // One request at a time, so the server sees the keys in the order they were pressed.
-  let queue = Promise.resolve();
+// What the page does with a key the browser would act on: a bound key never
+// reaches a control or scrolls the page; on the game screen no key scrolls it.
+export function keepFromBrowser(code, boundCodes, onScreen) {
+  return isBound(code, boundCodes) || (onScreen && SCROLLING.has(code));
+}
+
+// One request at a time, so the server sees the keys in the order they were
+// pressed; each stamped with the page's clock, whose spacing the server keeps.
+let queue = Promise.resolve();
+export function sendKey(type, code, extra, onError) {
+  const body = { type, code, key: extra.key || '', repeat: Boolean(extra.repeat), altKey: Boolean(extra.altKey),
+    t: extra.t ?? performance.now() };
+  queue = queue.then(async () => {
+    const answer = await postJson('/api/key', body);
+    // Keys the host has no name for are of no interest to the game; an
+    // answer clears an error that an earlier key left.
+    onError(!answer.ok && answer.status !== 400 ? answer.error : '');
+  });
+  return queue;
+}
+
+export function attachKeyboard({ getBoundCodes, onKey, onError, ownKeys, isScreen }) {
   const forGame = keyRouter();
   function send(event) {
+    // A key the focused element takes itself (the map's arrows) is not the game's.
+    if (ownKeys(event)) return;
     if (!forGame(event.type, event.code, typingInto(event.target))) return;
-    if (isBound(event.code, getBoundCodes())) event.preventDefault();
+    if (keepFromBrowser(event.code, getBoundCodes(), isScreen(event.target))) event.preventDefault();
     onKey(virtualKey(event.code), event.type === 'keydown');
-    const body = { type: event.type, code: event.code, key: event.key, repeat: event.repeat, altKey: event.altKey };
-    queue = queue.then(async () => {
-      const answer = await postJson('/api/key', body);
-      // Keys the host has no name for are of no interest to the game.
-      if (!answer.ok && answer.status !== 400) onError(answer.error);
-    });
+    sendKey(event.type, event.code, { key: event.key, repeat: event.repeat, altKey: event.altKey, t: event.timeStamp }, onError);
+  }
+  // A key let go while the page is away sends no key-up: let go of every held key.
+  function releaseAll() {
+    for (const code of forGame.held()) {
+      forGame('keyup', code, false);
+      onKey(virtualKey(code), false);
+      sendKey('keyup', code, {}, onError);
+    }
   }
   document.addEventListener('keydown', send);
   document.addEventListener('keyup', send);
+  window.addEventListener('blur', releaseAll);
+  document.addEventListener('visibilitychange', () => { if (document.hidden) releaseAll(); });
+  return { releaseAll };
 }

@@ -8,6 +8,40 @@ const GRID_STEP = 1000;
 const FALLBACK_BOUNDS = { minX: -3500, maxX: 3700, minY: -3700, maxY: 7100 };
 const ZOOM_STEP = 1.25;
 const MAX_ZOOM = 16;
+const JUMP_METRES = 50; // a move this far in one frame is a teleport, not a walk
+const BLIP_PX = 8;      // a blip's radius on screen
+const DRAG_PX = 4;      // a press that moves less than this is a click
+const PAN_SHARE = 0.1;  // of the view, per arrow key
+
+// Where marks drawn at points (in screen pixels) go so that no two centres
+// are closer than minDistance: pairs too close are pushed apart, round after
+// round, each by half of what they lack. Marks already apart stay put.
+export function spreadApart(points, minDistance, rounds = 80) {
+  const at = points.map((point) => ({ x: point.x, y: point.y }));
+  for (let round = 0; round < rounds; ++round) {
+    let moved = false;
+    for (let a = 0; a < at.length; ++a) {
+      for (let b = a + 1; b < at.length; ++b) {
+        let dx = at[b].x - at[a].x, dy = at[b].y - at[a].y;
+        const d = Math.hypot(dx, dy);
+        if (d >= minDistance) continue;
+        if (d < 1e-6) { // the same spot: part them in a steady direction
+          dx = Math.cos(b);
+          dy = Math.sin(b);
+        } else {
+          dx /= d;
+          dy /= d;
+        }
+        const push = (minDistance - d) / 2 + 0.01;
+        at[a].x -= dx * push; at[a].y -= dy * push;
+        at[b].x += dx * push; at[b].y += dy * push;
+        moved = true;
+      }
+    }
+    if (!moved) break;
+  }
+  return at;
+}
 
 function el(name, attributes = {}, children = []) {
   const node = document.createElementNS(SVG, name);
@@ -40,6 +74,7 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
     items: el('g', { class: 'items-layer' }),
     blips: el('g', { class: 'blips-layer' }),
     marker: el('g', { class: 'marker-layer' }),
+    jump: el('g', { class: 'jump-layer' }),
     player: el('g', { class: 'player-layer' }),
   };
   svg.append(...Object.values(layers));
@@ -98,12 +133,19 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
 
   function drawBlips() {
     const u = unit();
-    const blips = (state ? state.blips : []).map((blip) => el('g', {
+    const list = state ? state.blips : [];
+    // In screen pixels, y down, then back to offsets in world units.
+    const spread = spreadApart(list.map((blip) => ({ x: blip.x / u, y: -blip.y / u })), 2 * BLIP_PX + 1.5);
+    const offsets = list.map((blip, k) => ({ x: spread[k].x * u - blip.x, y: spread[k].y * u + blip.y }));
+    const blips = list.map((blip, k) => el('g', {
       class: 'map-blip', 'data-number': blip.number, 'data-colour': blip.colour,
       transform: `translate(${blip.x} ${-blip.y})`,
     }, [
-      el('circle', { r: u * 6.5, fill: blipColour(blip.colour), 'stroke-width': u }),
-      el('text', { 'font-size': u * 8 }, [String(blip.number)]),
+      ...(Math.hypot(offsets[k].x, offsets[k].y) > u / 2 ? [el('line', { class: 'leader', x1: 0, y1: 0, x2: offsets[k].x, y2: offsets[k].y, 'stroke-width': u })] : []),
+      el('g', { transform: `translate(${offsets[k].x} ${offsets[k].y})` }, [
+        el('circle', { r: u * BLIP_PX, fill: blipColour(blip.colour), 'stroke-width': u }),
+        el('text', { 'font-size': u * 9.5 }, [String(blip.number)]),
+      ]),
       el('title', {}, [`Blip ${blip.number}, colour ${blip.colour}, at ${round(blip.x)}, ${round(blip.y)}`]),
     ]));
     layers.blips.replaceChildren(...blips);
@@ -131,16 +173,34 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
     if (!state) return;
     const p = state.player;
     const u = unit();
-    // The arrow points north at heading 0; headings turn anticlockwise.
+    // An arrow in a ring, in a colour no blip has: it points north at
+    // heading 0, and headings turn anticlockwise.
     const arrow = el('path', {
       d: 'M0 -2.6 L1.8 2 L0 1 L-1.8 2 Z', 'stroke-width': 0.3,
-      transform: `rotate(${-p.heading}) scale(${u * (p.inVehicle ? 3.6 : 2.8)})`,
+      transform: `rotate(${-p.heading}) scale(${u * (p.inVehicle ? 4.2 : 3.6)})`,
     });
+    const ring = el('circle', { class: 'ring', r: u * 12, 'stroke-width': u * 2 });
     layers.player.replaceChildren(el('g', {
       id: 'map-player', 'data-x': p.x, 'data-y': p.y, 'data-z': p.z, 'data-heading': p.heading,
       class: p.inVehicle ? 'in-vehicle' : 'on-foot',
       transform: `translate(${p.x} ${-p.y})`,
-    }, [arrow, el('title', {}, ['You'])]));
+    }, [ring, arrow, el('title', {}, ['You'])]));
+  }
+
+  // A teleport: a dashed trail from where the player was, and the view
+  // moved to where they are now.
+  function showJump(from, to) {
+    const u = unit();
+    layers.jump.replaceChildren(el('g', { class: 'jump', id: 'map-jump', 'data-from-x': from.x, 'data-from-y': from.y }, [
+      el('line', { x1: from.x, y1: -from.y, x2: to.x, y2: -to.y, 'stroke-width': u * 2 }),
+      el('circle', { cx: from.x, cy: -from.y, r: u * 8, 'stroke-width': u * 2 }),
+    ]));
+    centreOn(to);
+  }
+
+  function centreOn(at) {
+    setView({ x: at.x - view.w / 2, y: -at.y - view.h / 2, w: view.w });
+    drawAll();
   }
 
   function describe() {
@@ -153,6 +213,7 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
   }
 
   function drawAll() {
+    layers.jump.querySelectorAll('line, circle').forEach((mark) => mark.setAttribute('stroke-width', unit() * 2));
     drawGrid();
     drawItems();
     drawBlips();
@@ -162,6 +223,7 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
 
   let shownKeys = {};
   function update(next) {
+    const before = state && state.player;
     state = next;
     const keys = {
       blips: JSON.stringify(next.blips),
@@ -171,6 +233,7 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
     if (keys.blips !== shownKeys.blips) drawBlips();
     if (keys.marker !== shownKeys.marker) drawMarker();
     if (keys.player !== shownKeys.player) drawPlayer();
+    if (before && Math.hypot(next.player.x - before.x, next.player.y - before.y) > JUMP_METRES) showJump(before, next.player);
     if (keys.blips !== shownKeys.blips || keys.marker !== shownKeys.marker || keys.player !== shownKeys.player) describe();
     shownKeys = keys;
   }
@@ -191,25 +254,76 @@ export function createMap({ svg, itemsToggle, info, onClick }) {
     return { x: point.x, y: -point.y };
   }
 
-  svg.addEventListener('click', (event) => {
-    const at = worldAt(event);
-    onClick({ x: round(at.x), y: round(at.y) });
+  // Drag pans; a press that does not move sets the marker there.
+  let drag = null;
+  svg.addEventListener('pointerdown', (event) => {
+    if (event.button !== 0) return;
+    drag = { id: event.pointerId, x: event.clientX, y: event.clientY, view: { ...view }, moved: false };
+    svg.setPointerCapture(event.pointerId);
   });
+  svg.addEventListener('pointermove', (event) => {
+    if (!drag || event.pointerId !== drag.id) return;
+    const dx = event.clientX - drag.x, dy = event.clientY - drag.y;
+    if (!drag.moved && Math.hypot(dx, dy) < DRAG_PX) return;
+    drag.moved = true;
+    svg.classList.add('dragging');
+    const scale = svg.getScreenCTM().a; // page pixels per world unit
+    setView({ x: drag.view.x - dx / scale, y: drag.view.y - dy / scale, w: drag.view.w });
+    drawGrid();
+  });
+  const endDrag = (event) => {
+    if (!drag || event.pointerId !== drag.id) return;
+    const { moved } = drag;
+    drag = null;
+    svg.classList.remove('dragging');
+    if (moved) drawAll();
+    else if (event.type === 'pointerup') {
+      const at = worldAt(event);
+      onClick({ x: round(at.x), y: round(at.y) });
+    }
+  };
+  svg.addEventListener('pointerup', endDrag);
+  svg.addEventListener('pointercancel', endDrag);
+
+  function zoomAbout(point, factor) {
+    const w = view.w * factor;
+    const h = view.h * factor;
+    setView({ x: point.x - (point.x - view.x) * (w / view.w), y: point.y - (point.y - view.y) * (h / view.h), w });
+    drawAll();
+  }
+  const centre = () => ({ x: view.x + view.w / 2, y: view.y + view.h / 2 });
+  const zoomIn = () => zoomAbout(centre(), 1 / ZOOM_STEP);
+  const zoomOut = () => zoomAbout(centre(), ZOOM_STEP);
 
   // The wheel zooms about the pointer.
   svg.addEventListener('wheel', (event) => {
     event.preventDefault();
     const point = new DOMPoint(event.clientX, event.clientY).matrixTransform(svg.getScreenCTM().inverse());
-    const factor = event.deltaY < 0 ? 1 / ZOOM_STEP : ZOOM_STEP;
-    const w = view.w * factor;
-    const h = view.h * factor;
-    setView({ x: point.x - (point.x - view.x) * (w / view.w), y: point.y - (point.y - view.y) * (h / view.h), w });
-    drawAll();
+    zoomAbout(point, event.deltaY < 0 ? 1 / ZOOM_STEP : ZOOM_STEP);
   }, { passive: false });
+
+  // With the keyboard focus: arrows pan, + and - zoom, Enter sets the marker at the centre.
+  const keyActions = {
+    ArrowLeft: () => { setView({ ...view, x: view.x - view.w * PAN_SHARE }); drawAll(); },
+    ArrowRight: () => { setView({ ...view, x: view.x + view.w * PAN_SHARE }); drawAll(); },
+    ArrowUp: () => { setView({ ...view, y: view.y - view.h * PAN_SHARE }); drawAll(); },
+    ArrowDown: () => { setView({ ...view, y: view.y + view.h * PAN_SHARE }); drawAll(); },
+    '+': zoomIn, '=': zoomIn, '-': zoomOut, '−': zoomOut, _: zoomOut,
+    Enter: () => { const at = centre(); onClick({ x: round(at.x), y: round(-at.y) }); },
+  };
+  const actionFor = (event) => keyActions[event.key] || keyActions[event.code] || null;
+  svg.addEventListener('keydown', (event) => {
+    const action = actionFor(event);
+    if (!action) return;
+    event.preventDefault();
+    action();
+  });
+  // The keys the map takes while it has the focus, kept from the game.
+  const ownsKey = (event) => event.target === svg && actionFor(event) !== null;
 
   itemsToggle.addEventListener('change', drawItems);
   new ResizeObserver(drawAll).observe(svg);
 
   showWhole();
-  return { update, setCatalogue, showWhole };
+  return { update, setCatalogue, showWhole, zoomIn, zoomOut, ownsKey, findMe: () => state && centreOn(state.player) };
 }

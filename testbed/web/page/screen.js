@@ -1,5 +1,6 @@
 // The game screen: the lines that the plugin drew in the latest frame, on the
 // canvas and, from the same frame, as text in #screen-lines.
+import { mirrorLines } from './mirror.js';
 
 // How the game's text natives look on our canvas, kept in one place.
 // Font 0 at text scale s stands about s * 40 px high on a 720-line screen, so a
@@ -104,22 +105,23 @@ function drawCanvas(canvas, screen, lines) {
 }
 
 function fillList(list, lines) {
-  const items = lines.map((line) => {
+  const items = mirrorLines(lines).map(({ line, kind, row }) => {
     const li = document.createElement('li');
     li.textContent = line.text;
+    li.dataset.kind = kind;
+    if (row) li.dataset.row = String(row);
     li.dataset.px = String(line.px);
     li.dataset.py = String(line.py);
     li.dataset.font = String(line.font);
     li.dataset.colour = colourText(line);
     li.dataset.highlight = String(isHighlight(line));
     if (isHighlight(line)) li.setAttribute('aria-current', 'true');
-    li.title = `at ${line.px}, ${line.py} px, scale ${line.scale}, font ${line.font}`;
     return li;
   });
   list.replaceChildren(...items);
 }
 
-export function createScreen({ canvas, list, empty, announcer }) {
+export function createScreen({ canvas, list, empty, announcer, onDrawn }) {
   let shown = null; // the state last drawn
   let shownKey = '';
   let announced = '';
@@ -134,6 +136,7 @@ export function createScreen({ canvas, list, empty, announcer }) {
     showPixels();
     fillList(list, state.lines);
     empty.hidden = state.lines.length > 0;
+    onDrawn(state.lines.length > 0);
     const highlighted = state.lines.filter(isHighlight).map((line) => line.text).join(', ');
     if (highlighted !== announced) {
       announced = highlighted;

@@ -28,6 +28,7 @@ std::string dir;
 GameProcess process;
 bool alive = false;
 bool paused = false;
+KeySpacing keySpacing;  // the page's spacing of the keys so far
 std::uint64_t steppedFrames = 0;
 std::string lastState;  // the child's latest state, as it sent it
 std::uint32_t lastTick = 0;
@@ -224,9 +225,10 @@ void stopGame() {
   stopGameProcess(process);
 }
 
-GameAnswer sendKey(const KeyMessageParts& message, std::uint32_t& tick) {
+GameAnswer sendKey(const KeyEvent& event, const KeyMessageParts& message, std::uint32_t& tick) {
   return withGame([&] {
-    tick = tickForKeyArrivingNow();
+    const KeyClock clock = options.stepped ? KeyClock::Stepped : paused ? KeyClock::Paused : KeyClock::Running;
+    tick = keyEventTick(keySpacing, event, clock, gameTick(), tickForKeyArrivingNow());
     const json key = {{"do", "key"}, {"tick", tick}, {"vk", message.vk}, {"up", message.up},
                       {"wasDown", message.wasDown}, {"alt", message.alt}};
     json answer;

@@ -27,7 +27,8 @@ void stopGame();
 enum class GameAnswer { Done, RealTime, Gone };
 
 // Each runs between two frames and waits for it.
-GameAnswer sendKey(const KeyMessageParts& message, std::uint32_t& tick);
+// The key is given the tick that keeps the page's spacing (keyEventTick).
+GameAnswer sendKey(const KeyEvent& event, const KeyMessageParts& message, std::uint32_t& tick);
 GameAnswer stepGame(const StepRequest& step);   // RealTime while running in real time
 GameAnswer pauseGame(bool paused);
 // A change of the world ({"do": "marker" | "unmark" | "world" | "clock", ...}).

@@ -31,6 +31,7 @@ struct Response {
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
   bool eventStream = false;  // body is the stream's first event; the server keeps it open
+  int eventChannel = 0;      // which broadcasts the stream gets
 
   void set_content(std::string content, const char* type);
   void set_header(const char* name, std::string value);

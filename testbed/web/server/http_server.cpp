@@ -52,6 +52,7 @@ struct Connection {
   ChunkReader chunks;
   bool close = false;     // after this answer
   bool headOnly = false;  // a HEAD request: the answer's head alone
+  int channel = 0;        // of an event stream
 };
 
 struct Finished {
@@ -64,7 +65,7 @@ struct Job {
 };
 struct Broadcast {
   std::string text;
-  bool last;
+  int channel;  // -1: every stream
 };
 
 // Shared between the polling thread and the rest, under mutex.
@@ -74,6 +75,7 @@ std::deque<Job> jobs;
 std::deque<Finished> finished;
 std::deque<Broadcast> broadcasts;
 std::atomic<bool> stopping{false};
+std::atomic<std::uint64_t> streamChanges{0};  // streams opened, or behind and skipped
 int wakeRead = -1, wakeWrite = -1;
 
 // The polling thread's own.
@@ -121,6 +123,8 @@ void answer(Connection& c, Response response) {
     c.out += answerHead(response, false);
     if (!response.body.empty()) appendChunk(c.out, response.body);
     c.stage = Stage::Stream;
+    c.channel = response.eventChannel;
+    ++streamChanges;
     return;
   }
   c.out += answerHead(response, c.close);
@@ -264,14 +268,13 @@ void takeFinished() {
   }
   for (const Broadcast& event : events)
     for (auto& [id, c] : connections) {
-      if (c.stage != Stage::Stream || (!event.last && c.out.size() - c.sent > kMaxStreamBacklog)) continue;
+      if (c.stage != Stage::Stream || (event.channel >= 0 && event.channel != c.channel)) continue;
+      if (c.out.size() - c.sent > kMaxStreamBacklog) {
+        ++streamChanges;
+        continue;
+      }
       if (c.out.size() == c.sent) c.deadline = Clock::now() + kWriteTime;  // from the first byte waiting
       appendChunk(c.out, event.text);
-      if (event.last) {
-        c.out += "0\r\n\r\n";
-        c.stage = Stage::Answer;
-        c.close = true;
-      }
     }
 }
 
@@ -400,10 +403,17 @@ void stopServer() {
   wake();
 }
 
-void broadcastEvent(const std::string& text, bool last) {
+bool streamsNeedWholeState(std::uint64_t& seen) {
+  const std::uint64_t now = streamChanges;
+  if (now == seen) return false;
+  seen = now;
+  return true;
+}
+
+void broadcastEvent(const std::string& text, int channel) {
   {
     std::lock_guard<std::mutex> lock(mutex);
-    broadcasts.push_back({text, last});
+    broadcasts.push_back({text, channel});
   }
   wake();
 }

@@ -4,6 +4,7 @@
 // slow client or an open stream never holds a thread that others need.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -26,7 +27,11 @@ void runServer(const Handler& handle, const HeadCheck& check);
 
 // Both from any thread.
 void stopServer();
-// Sends text (whole events) to every open event stream; last ends them.
-void broadcastEvent(const std::string& text, bool last);
+// Sends text (whole events) to every open event stream of channel (-1: all).
+// A stream too far behind misses it.
+void broadcastEvent(const std::string& text, int channel);
+// True once when a stream has opened, or missed an event, since seen (which
+// it updates): the streams' next events must not build on earlier ones.
+bool streamsNeedWholeState(std::uint64_t& seen);
 
 }  // namespace http

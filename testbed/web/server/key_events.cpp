@@ -71,4 +71,25 @@ bool keyMessageFor(const KeyEvent& event, KeyMessageParts& message, std::string&
   return true;
 }
 
+namespace {
+
+// Whether tick a comes after tick b on a clock that wraps at 2^32.
+bool after(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
+
+}  // namespace
+
+std::uint32_t keyEventTick(KeySpacing& spacing, const KeyEvent& event, KeyClock clock, std::uint32_t now,
+                           std::uint32_t arrival) {
+  std::uint32_t tick = arrival;
+  if (clock != KeyClock::Stepped && event.stamped && spacing.known && spacing.clock == clock) {
+    const double gap = event.pageMs - spacing.pageMs;
+    const double kept = gap < 0 ? 0 : gap > kMaxKeptSpacingMs ? kMaxKeptSpacingMs : gap;
+    tick = spacing.tick + static_cast<std::uint32_t>(kept + 0.5);
+    if (clock == KeyClock::Running && after(tick, arrival)) tick = arrival;
+    if (after(now, tick)) tick = now;
+  }
+  spacing = {event.stamped, tick, event.pageMs, clock};
+  return tick;
+}
+
 }  // namespace web

@@ -1,5 +1,6 @@
 #include "requests.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace web {
@@ -127,6 +128,9 @@ bool readKeyEvent(const std::string& body, KeyEvent& event, std::string& error) 
   }
   event.up = *type == "keyup";
   event.code = code->get<std::string>();
+  const auto stamp = object.find("t");
+  event.stamped = stamp != object.end() && stamp->is_number() && std::isfinite(stamp->get<double>());
+  event.pageMs = event.stamped ? stamp->get<double>() : 0;
   return readBool(object, "repeat", event.repeat, error) && readBool(object, "altKey", event.alt, error);
 }
 

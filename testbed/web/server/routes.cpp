@@ -1,10 +1,12 @@
 #include "routes.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -15,7 +17,9 @@
 #include "page_files.h"
 #include "request_guard.h"
 #include "requests.h"
+#include "settings_check.h"
 #include "settings_file.h"
+#include "state_delta.h"
 
 namespace web {
 namespace {
@@ -50,6 +54,7 @@ constexpr ApiPath kApiPaths[] = {
     {"/api/key", "POST"},          {"/api/step", "POST"},        {"/api/pause", "POST"},
     {"/api/marker", "POST, DELETE"}, {"/api/world", "POST"},     {"/api/clock", "POST"},
     {"/api/settings", "GET, PUT"}, {"/api/log", "GET"},     {"/api/session", "GET"},
+    {"/api/settings/check", "POST"},
 };
 
 void fail(http::Response& res, int status, const std::string& message) {
@@ -91,23 +96,64 @@ void unrouted(const http::Request& req, http::Response& res) {
   fail(res, 404, "there is nothing at " + req.path);
 }
 
-// The stream's first event is the latest state; pumpEvents sends the rest.
-void streamEvents(const http::Request&, http::Response& res) {
-  res.set_header("Cache-Control", "no-cache");
-  res.set_content("event: frame\ndata: " + latestState() + "\n\n", "text/event-stream");
-  res.eventStream = true;
+std::int64_t wallMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Event streams come in two kinds: with the native calls (for a tab whose
+// developer section is open) and without.
+bool wantsCalls(const http::Request& req) {
+  const std::size_t query = req.target.find('?');
+  if (query == std::string::npos) return false;
+  const std::string params = "&" + req.target.substr(query + 1) + "&";
+  return params.find("&calls=1&") != std::string::npos;
+}
+
+// A tab gets the whole state first, then only what changed (see
+// state_delta.h); pumpEvents sends the changes.
+void streamEvents(const http::Request& req, http::Response& res) {
+  DeltaStream first;
+  first.withCalls = wantsCalls(req);
+  res.set_header("Cache-Control", "no-cache");
+  res.set_content(nextEvent(first, latestState(), wallMs()), "text/event-stream");
+  res.eventStream = true;
+  res.eventChannel = first.withCalls ? 1 : 0;
+}
+
+// One sequence of changes for each kind of stream. A tab that joins, or one
+// that fell behind and missed some, is brought up to date by a whole state
+// sent to its kind, since changes build on what the tab has.
 void pumpEvents() {
   std::uint64_t version = 0;
   std::uint64_t restarts = restartsSoFar();
-  std::string state;
+  std::uint64_t joined = 0;
+  DeltaStream streams[2];
+  streams[1].withCalls = true;
+  std::int64_t lastSent = wallMs();
   for (;;) {
-    switch (waitForEvent(version, restarts, state, 5000)) {
-      case GameEvent::Frame: http::broadcastEvent("event: frame\ndata: " + state + "\n\n", false); break;
-      // The streams stay open: the new game's frames follow.
-      case GameEvent::Restart: http::broadcastEvent("event: restart\ndata: {}\n\n", false); break;
-      case GameEvent::Quiet: http::broadcastEvent(": still here\n\n", false); break;  // also finds a closed tab
+    std::string state;
+    const GameEvent event = waitForEvent(version, restarts, state, static_cast<int>(kHeartbeatMs));
+    const std::int64_t now = wallMs();
+    if (event == GameEvent::Restart) {
+      // The streams stay open: the new game's frames follow, the first of them whole.
+      http::broadcastEvent("event: restart\ndata: {}\n\n", -1);
+      for (DeltaStream& stream : streams) stream.started = false;
+      lastSent = now;
+      continue;
+    }
+    if (http::streamsNeedWholeState(joined))
+      for (DeltaStream& stream : streams) stream.started = false;
+    const std::string latest = event == GameEvent::Frame ? state : latestState();
+    for (int kind = 0; kind < 2; ++kind) {
+      const std::string text = nextEvent(streams[kind], latest, now);
+      if (text.empty()) continue;
+      http::broadcastEvent(text, kind);
+      lastSent = now;
+    }
+    if (now - lastSent >= 5000) {
+      http::broadcastEvent(": still here\n\n", -1);  // also finds a closed tab
+      lastSent = now;
     }
   }
 }
@@ -119,7 +165,7 @@ void postKey(const http::Request& req, http::Response& res) {
   if (!readKeyEvent(req.body, event, error) || !keyMessageFor(event, message, error))
     return fail(res, 400, error);
   std::uint32_t tick = 0;
-  if (!gameAnswered(sendKey(message, tick), res)) return;
+  if (!gameAnswered(sendKey(event, message, tick), res)) return;
   res.set_content(json{{"vk", message.vk},
                        {"up", message.up},
                        {"wasDown", message.wasDown},
@@ -178,8 +224,27 @@ void postClock(const http::Request& req, http::Response& res) {
 void getSettings(const http::Request&, http::Response& res) {
   json effective;
   if (!gameAnswered(effectiveSettings(effective), res)) return;
-  const json answer = {{"text", readFile(kSettingsFile)}, {"effective", effective}};
+  json answer = {{"text", readFile(kSettingsFile)}, {"effective", effective}};
+  // A folder without its own file starts the editor from the shipped sample.
+  if (!std::ifstream(kSettingsFile)) {
+    answer["text"] = readFile(TROVELYN_SOURCE_INI);
+    answer["sample"] = true;
+  }
   res.set_content(answer.dump(-1, ' ', false, json::error_handler_t::replace), kJson);
+}
+
+void checkSettings(const http::Request& req, http::Response& res) {
+  const json body = json::parse(req.body, nullptr, false);
+  if (!body.is_object() || !body.contains("text") || !body["text"].is_string())
+    return fail(res, 400, "the body must be {\"text\": the settings file's text}");
+  const std::string text = body["text"];
+  std::string error;
+  if (!checkSettingsText(text, error)) return fail(res, 400, error);
+  // The checker reads through the plugin's settings code and its globals:
+  // one check at a time.
+  static std::mutex checking;
+  std::lock_guard<std::mutex> lock(checking);
+  res.set_content(settingsCheckJson(text), kJson);
 }
 
 void getSession(const http::Request&, http::Response& res) {
@@ -241,6 +306,7 @@ const Route kRoutes[] = {
     {"POST", "/api/world", nullptr, postWorld},
     {"POST", "/api/clock", nullptr, postClock},
     {"PUT", "/api/settings", nullptr, putSettings},
+    {"POST", "/api/settings/check", nullptr, checkSettings},
 };
 
 void route(http::Request& req, http::Response& res) {

@@ -6,7 +6,8 @@ import { journey, repoRoot } from '../support/game.js';
 const shipped = readFileSync(join(repoRoot, 'trovelyn.ini'), 'utf8');
 
 // The README's picture: an item list open, the category's blips on the map.
-journey('The README screenshot: Spaceship Parts listed, their blips on the map', { ini: shipped }, async (game) => {
+journey('The README screenshot: Spaceship Parts listed, their blips on the map',
+  { ini: shipped, viewport: { width: 1280, height: 800 } }, async (game) => {
   await game.press('F5');
   await game.press('Numpad2');
   await game.press('Numpad5');

@@ -8,7 +8,8 @@ const shipped = readFileSync(join(repoRoot, 'trovelyn.ini'), 'utf8');
 journey('OPEN bound to F6 in the settings editor: after the restart F6 opens the menu, F5 does not', { ini: shipped }, async (game) => {
   const { page } = game;
   const editor = page.locator('#settings-editor');
-  await editor.waitFor();
+  // The page fills the editor once its first request is answered.
+  await page.locator('#settings-editor[data-loaded="true"]').waitFor();
   const text = await editor.inputValue();
   assert.match(text, /^OPEN=VK_F5$/m, 'the editor shows the settings file');
   await editor.fill(text.replace(/^OPEN=VK_F5$/m, 'OPEN=VK_F6'));

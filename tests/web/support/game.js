@@ -10,6 +10,7 @@ import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { chromium } from 'playwright-core';
+import { mirrorLines } from '../../../testbed/web/page/mirror.js';
 
 export const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 const serverPath = process.env.TROVELYN_WEB || join(repoRoot, 'build/linux/testbed/trovelyn-web');
@@ -64,14 +65,14 @@ function stopServer(child) {
   });
 }
 
-async function launch({ ini } = {}) {
+async function launch({ ini, viewport = { width: 1400, height: 1000 } } = {}) {
   const dir = mkdtempSync(join(tmpdir(), 'trovelyn-web-'));
   if (ini !== undefined) writeFileSync(join(dir, 'trovelyn.ini'), ini);
   const server = await startServer(dir);
   let browser = null;
   try {
     browser = await chromium.launch({ executablePath: chromiumPath, args: chromiumArgs });
-    const page = await browser.newPage({ viewport: { width: 1400, height: 1000 } });
+    const page = await browser.newPage({ viewport });
     const problems = [];
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
     page.on('console', (message) => { if (message.type() === 'error') problems.push(`console: ${message.text()}`); });
@@ -120,7 +121,7 @@ export function createGame(session) {
         && document.querySelectorAll('.map-blip').length === want.blips
         && (document.querySelector('#map-marker') !== null) === want.marker
         && document.querySelectorAll('#log-lines li').length === want.log;
-    }, { texts: state.lines.map((line) => line.text), x: state.player.x, y: state.player.y,
+    }, { texts: mirrorLines(state.lines).map(({ line }) => line.text), x: state.player.x, y: state.player.y,
       blips: state.blips.length, marker: state.marker !== null, log: state.logCount },
     { timeout: 5000 }).catch(() => {});
   }
@@ -154,6 +155,32 @@ export function createGame(session) {
     }
   }
 
+  // The same press with the mouse on the on-screen pad's button for action.
+  async function padPress(action, times = 1) {
+    const button = page.locator(`.pad [data-action="${action}"]`);
+    const box = await button.boundingBox();
+    if (!box) throw new Error(`no pad button for ${action}`);
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    for (let k = 0; k < times; ++k) {
+      for (const [type, act, ms] of [['keydown', () => page.mouse.down(), downMs], ['keyup', () => page.mouse.up(), settleMs]]) {
+        const answered = page.waitForResponse((response) => response.url().endsWith('/api/key')
+          && response.request().postDataJSON()?.type === type);
+        await act();
+        const response = await answered;
+        if (!response.ok()) throw new Error(`pad ${action} ${type} answered ${response.status()}`);
+        await step(ms);
+      }
+    }
+  }
+
+  // axe-core's serious and critical findings on the page as it is now.
+  async function accessibilityProblems() {
+    await page.addScriptTag({ path: join(repoRoot, 'tests/web/node_modules/axe-core/axe.min.js') });
+    const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+    return result.violations.filter((violation) => ['serious', 'critical'].includes(violation.impact))
+      .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+  }
+
   // After a settings change: whether the fresh process answers, at frame 0.
   async function restarted() {
     for (let tries = 0; tries < 100; ++tries) {
@@ -167,6 +194,8 @@ export function createGame(session) {
   return {
     ...session,
     restarted,
+    padPress,
+    accessibilityProblems,
     api,
     seen,
     step,

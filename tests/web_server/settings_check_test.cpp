@@ -1,0 +1,82 @@
+// The checker's report on the editor's text, each warning beside its lines.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "catalogue/catalogue.h"
+#include "input/settings.h"
+#include "settings_check.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The notes' messages that mention `about`, with their lines.
+std::vector<std::pair<std::vector<int>, std::string>> notesAbout(const json& answer, const std::string& about) {
+  std::vector<std::pair<std::vector<int>, std::string>> found;
+  for (const json& note : answer["notes"])
+    if (note["message"].get<std::string>().find(about) != std::string::npos)
+      found.push_back({note["lines"].get<std::vector<int>>(), note["message"]});
+  return found;
+}
+
+struct NoteCase {
+  const char* about;       // a word of the message
+  std::vector<int> lines;  // the lines it should be shown beside
+};
+
+TEST(SettingsCheck, EachWarningSitsBesideItsLines) {
+  const std::string text =
+      "; my keys\r\n"
+      "[CONTROLS]\r\n"
+      "OPEN=F5\r\n"
+      "UP=vk_numpad8\r\n"  // its reason says "names are case-sensitive"
+      "DOWN=VK_NUMPAD2 ; comment\r\n"
+      "ENTER=VK_NUMPAD5\r\n"
+      "BACK=VK_NUMPAD5\r\n"
+      "OPNE=VK_F6\r\n"
+      "OPEN=VK_F9\r\n"
+      "[COLOURS]\r\n"
+      "SPACESHIP_PARTS=99999999999\r\n"
+      "UNDER_THE_BRIDGES=red\r\n"
+      "[CONTORLS]\r\n";
+  const json answer = json::parse(web::settingsCheckJson(text));
+  EXPECT_EQ(answer["status"], 1);
+  const NoteCase cases[] = {
+      {"VK_F5", {3}},           // did you mean VK_F5?
+      {"VK_NUMPAD8", {4}},
+      {"NUMPAD2 ; comment", {5}},
+      {"are both", {6, 7}},     // two actions on one key
+      {"OPNE=", {8}},
+      {"appears again", {9}},
+      {"99999999999", {11}},    // read as a number, but not a blip colour
+      {"red", {12}},
+      {"[CONTORLS]", {13}},
+  };
+  for (const NoteCase& c : cases) {
+    SCOPED_TRACE(c.about);
+    const auto found = notesAbout(answer, c.about);
+    ASSERT_FALSE(found.empty()) << answer.dump(2);
+    EXPECT_EQ(found.front().first, c.lines) << found.front().second;
+  }
+  EXPECT_EQ(answer["report"].get<std::string>().find("/tmp/"), std::string::npos) << "no temporary name";
+}
+
+TEST(SettingsCheck, TheRunningPluginsSettingsStayAsTheyWere) {
+  settings.openKey = 0x42;
+  categories[0].blipColour = 7;
+  const json answer = json::parse(web::settingsCheckJson("[CONTROLS]\nOPEN=VK_F9\n[COLOURS]\nSPACESHIP_PARTS=3\n"));
+  EXPECT_EQ(answer["status"], 0) << answer.dump(2);
+  EXPECT_EQ(settings.openKey, 0x42u);
+  EXPECT_EQ(categories[0].blipColour, 7);
+}
+
+TEST(SettingsCheck, LinesOfAKeyInItsSectionOnly) {
+  const std::string text = "OPEN=1\n[controls]\n open = 2\n;OPEN=3\n[COLOURS]\nOPEN=4\n[Controls]\nOpen=5\n";
+  EXPECT_EQ(web::linesOf(text, "CONTROLS", "OPEN"), (std::vector<int>{3, 8}));
+  EXPECT_EQ(web::linesOf(text, "", "OPEN"), (std::vector<int>{1}));
+  EXPECT_EQ(web::linesOf(text, "CONTROLS", ""), (std::vector<int>{2, 7}));
+}
+
+}  // namespace
