@@ -5,12 +5,6 @@ import { journey, repoRoot } from '../support/game.js';
 
 const shipped = readFileSync(join(repoRoot, 'trovelyn.ini'), 'utf8');
 
-// The world keeps across a save only once the game runs in a child process
-// that the server restarts with the world handed over; until then the
-// plugin's restart is the whole server's, which starts a fresh world.
-// Set to true once that lands.
-const WORLD_SURVIVES_SAVE = false;
-
 journey('With no trovelyn.ini the editor starts from the shipped one, and explains each line as you type', async (game) => {
   const { page } = game;
   const editor = page.locator('#settings-editor');
@@ -109,11 +103,10 @@ journey('A save restarts the plugin with no error on the way, keeps CR LF, and t
   assert.match(file, /^OPEN=M\r$/m, 'the laptop keys were saved');
   assert.equal(file.split('\n').length, file.split('\r\n').length, 'every line still ends in CR LF');
 
-  if (WORLD_SURVIVES_SAVE) {
-    const state = await game.state();
-    assert.deepEqual({ marker: state.marker && { x: state.marker.x, y: state.marker.y }, inVehicle: state.player.inVehicle,
-      resolution: state.screen.resolution }, world, 'the world as it was before the save');
-  }
+  // Only the game restarted, with the world handed over.
+  const after = await game.state();
+  assert.deepEqual({ marker: after.marker && { x: after.marker.x, y: after.marker.y }, inVehicle: after.player.inVehicle,
+    resolution: after.screen.resolution }, world, 'the world as it was before the save');
 
   await page.locator('#screen-frame').focus();
   await game.press('KeyM');

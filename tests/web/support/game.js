@@ -209,6 +209,8 @@ export function createGame(session) {
 
 // The journey's session, as GET /api/session gives it, kept for replays.
 async function keepSession(session, name) {
+  const { child } = session.server;
+  if (child.exitCode !== null || child.signalCode !== null) return; // a journey that stopped its server
   const answer = await session.page.request.get(session.server.url + 'api/session');
   if (!answer.ok()) throw new Error(`the session answered ${answer.status()}`);
   const text = await answer.text();
