@@ -518,8 +518,8 @@ m web-session-frame-number server testbed/web/server/session.cpp \
   '  changed["n"] = session.frameCount;' '  changed["n"] = session.frameCount - 1;' \
   'a recorded frame is numbered one frame early'
 m web-session-restart server testbed/web/server/session.cpp \
-  '  session.steps.push_back({{"do", "restart"}, {"settings", settings}});' '  session.steps.push_back({{"do", "restart"}});' \
-  'a restart is recorded without the settings it started with'
+  '  session.steps.push_back({{"do", "restart"}, {"settings", settings}});' '  session.steps.push_back({{"do", "restart"}, {"settings", session.settings}});' \
+  'a restart is recorded with the settings the session began with, not the saved ones'
 m web-session-extra server testbed/web/server/session.cpp \
   '      if (!expected.contains(key)) return' '      if (false) return' \
   'a replay does not notice a field the recording never had'

@@ -23,6 +23,7 @@ const HeadCase kHeads[] = {
     {"raw control byte in the target", "GET /a\x01 HTTP/1.1", 400},
     {"bad percent escape", "GET /a%zz HTTP/1.1", 400},
     {"cut-off percent escape", "GET /a%4 HTTP/1.1", 400},
+    {"percent escape at the end", "GET /a%41 HTTP/1.1", 0},
     {"folded header", "GET / HTTP/1.1\r\nHost: a\r\n b", 400},
     {"header without colon", "GET / HTTP/1.1\r\nHost", 400},
     {"space before colon", "GET / HTTP/1.1\r\nHost : a", 400},
@@ -143,6 +144,31 @@ TEST(HttpChunks, PastTheLimitRefusedBeforeTheBytesAreHeld) {
   http::ChunkReader one;
   std::string huge = "FFFFFFF\r\n", none;
   EXPECT_EQ(http::readChunks(one, huge, none), http::Chunks::TooLarge) << "refused by the size line alone";
+}
+
+// What a client reads first: the status with its own reason, each line ended
+// by CR LF, and the body framed by its length or, for a stream, by chunks.
+TEST(HttpAnswer, HeadNamesTheStatusAndFramesTheBody) {
+  struct AnswerCase {
+    int status;
+    bool stream, close;
+    const char* head;
+  };
+  const AnswerCase cases[] = {
+      {200, false, false, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n"},
+      {409, false, true,
+       "HTTP/1.1 409 Conflict\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: close\r\n\r\n"},
+      {503, false, false, "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n"},
+      {200, true, false, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(c.head);
+    http::Response response;
+    response.status = c.status;
+    response.eventStream = c.stream;
+    response.set_content("{}", "application/json");
+    EXPECT_EQ(http::answerHead(response, c.close), c.head);
+  }
 }
 
 }  // namespace
