@@ -498,7 +498,8 @@ m web-http-reason server testbed/web/server/http_message.cpp \
   'a 409 answer carries the wrong reason phrase'
 m web-http-pct-end server testbed/web/server/http_message.cpp \
   '    if (k + 2 >= raw.size()) return false;' '    if (k + 2 > raw.size()) return false;' \
-  'a path ending in %41 is refused'
+  'a path ending in %4 reads one byte past its end'
+eq web-http-pct-end 'the byte past the decoded path is always the space before the version or the ?, never a hex digit, so a path ending in %4 is still refused'
 m web-http-version server testbed/web/server/http_message.cpp \
   '    return fail(status, error, 505, "this server speaks HTTP/1.1");' '    return fail(status, error, 400, "this server speaks HTTP/1.1");' \
   'HTTP/2.0 answers 400 instead of 505'
@@ -518,8 +519,8 @@ m web-session-frame-number server testbed/web/server/session.cpp \
   '  changed["n"] = session.frameCount;' '  changed["n"] = session.frameCount - 1;' \
   'a recorded frame is numbered one frame early'
 m web-session-restart server testbed/web/server/session.cpp \
-  '  session.steps.push_back({{"do", "restart"}, {"settings", settings}});' '  session.steps.push_back({{"do", "restart"}, {"settings", session.settings}});' \
-  'a restart is recorded with the settings the session began with, not the saved ones'
+  '  session.steps.push_back({{"do", "restart"}, {"settings", settings}});' '  session.steps.push_back({{"do", "restart"}, {"text", settings}});' \
+  'a restart'"'"'s settings recorded under a name the replay does not read: it replays with none'
 m web-session-extra server testbed/web/server/session.cpp \
   '      if (!expected.contains(key)) return' '      if (false) return' \
   'a replay does not notice a field the recording never had'

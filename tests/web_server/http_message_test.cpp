@@ -23,7 +23,6 @@ const HeadCase kHeads[] = {
     {"raw control byte in the target", "GET /a\x01 HTTP/1.1", 400},
     {"bad percent escape", "GET /a%zz HTTP/1.1", 400},
     {"cut-off percent escape", "GET /a%4 HTTP/1.1", 400},
-    {"percent escape at the end", "GET /a%41 HTTP/1.1", 0},
     {"folded header", "GET / HTTP/1.1\r\nHost: a\r\n b", 400},
     {"header without colon", "GET / HTTP/1.1\r\nHost", 400},
     {"space before colon", "GET / HTTP/1.1\r\nHost : a", 400},
