@@ -615,7 +615,7 @@ m web-main-bad-option server testbed/web/server/main.cpp \
   $'      usage();\n      return 2;' $'      usage();\n      continue;' \
   'an unknown option is warned about but the server starts'
 m web-main-sample-ini server testbed/web/server/main.cpp \
-  '  if (ownDir && !fs::exists(dir / "trovelyn.ini"))' '  if (!fs::exists(dir / "trovelyn.ini"))' \
+  '  if (ownDir && !fs::exists(dir / "trovelyn.ini"))' '  if (ownDir || !fs::exists(dir / "trovelyn.ini"))' \
   'a game folder named with --dir gets the sample trovelyn.ini written into it'
 m web-srv-head-body server testbed/web/server/http_server.cpp \
   '  if (!c.headOnly) c.out += response.body;' '  c.out += response.body;' \
