@@ -624,7 +624,7 @@ m web-srv-http10-close server testbed/web/server/http_server.cpp \
   '  c.close = c.request.http10 || c.request.header("connection") == "close";' '  c.close = c.request.header("connection") == "close";' \
   'an HTTP/1.0 request'"'"'s connection is kept open after the answer'
 m web-srv-continue server testbed/web/server/http_server.cpp \
-  '  if (hasBody && c.request.header("expect") == "100-continue") c.out += "HTTP/1.1 100 Continue\r\n\r\n";' '' \
+  'c.request.header("expect") == "100-continue"' 'c.request.header("expect") == "100-Continue"' \
   'a client that asks for 100 Continue waits for ever'
 m web-srv-chunk-too-large server testbed/web/server/http_server.cpp \
   '    case Chunks::TooLarge: return refuse(c, 413, "the body is too large");' '    case Chunks::TooLarge: return refuse(c, 400, "the body is too large");' \
