@@ -16,7 +16,9 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-work=$root/build/mutate
+# MUTATE_WORK: another scratch folder, so that two runs (say the page's
+# mutants and the server's) can go side by side.
+work=${MUTATE_WORK:-$root/build/mutate}
 tree=$work/tree
 
 ids=() subsystems=() files=() froms=() tos=() breaks=()
@@ -449,6 +451,423 @@ m fil-mixed-named files tools/files/replace_files.cpp \
   '    error += "; these files now hold new bytes: ";' '    error += "; ";' \
   'files that could not be put back are listed without saying they changed'
 
+# ---- The play page's server (testbed/web/server), the game process
+# (testbed/game) and the replay (tools/replay): built alone, seen by the
+# web. and replay. tests.
+m web-key-repeat-up server testbed/web/server/key_events.cpp \
+  'message = {vk, event.up, event.up || event.repeat, event.alt};' 'message = {vk, event.up || event.repeat, event.up || event.repeat, event.alt};' \
+  'a key-down with the repeat flag reaches the plugin as a key-up'
+m web-key-wasdown server testbed/web/server/key_events.cpp \
+  'message = {vk, event.up, event.up || event.repeat, event.alt};' 'message = {vk, event.up, event.repeat, event.alt};' \
+  'a key-up reaches the plugin as a key that was not down'
+m web-key-f24 server testbed/web/server/key_events.cpp \
+  'n >= 1 && n <= 24 &&' 'n >= 1 && n < 24 &&' \
+  'F24 is an unknown key code'
+m web-key-numpad-offset server testbed/web/server/key_events.cpp \
+  'numberAfter(code, "Numpad", n)) return 0x60 + n;' 'numberAfter(code, "Numpad", n)) return 0x61 + n;' \
+  'keypad digits arrive one key too high (Numpad8 as VK_NUMPAD9)'
+m web-key-spacing-cap server testbed/web/server/key_events.cpp \
+  'gap > kMaxKeptSpacingMs ? kMaxKeptSpacingMs : gap;' 'gap;' \
+  'a long pause on the page is kept whole between two keys'
+m web-delta-skips server testbed/web/server/state_delta.cpp \
+  'if (was == before.end() || *was != field.value()) delta[field.key()] = field.value();' \
+  'if (was != before.end() && *was != field.value()) delta[field.key()] = field.value();' \
+  'a field new in the state is left out of the delta'
+m web-delta-no-tick server testbed/web/server/state_delta.cpp \
+  '  for (const char* field : {"frame", "tick"})' '  for (const char* field : {"frame"})' \
+  'a delta carries no tick'
+m web-delta-calls-kept server testbed/web/server/state_delta.cpp \
+  '  if (!stream.withCalls) next.erase("calls");' '' \
+  'a tab that did not ask for native calls gets them'
+m web-guard-origin server testbed/web/server/request_guard.cpp \
+  '(head.origin.substr(0, 7) != "http://" || !isOwnHost(head.origin.substr(7), portText))' \
+  'head.origin.substr(0, 7) != "http://"' \
+  'a change from another site'"'"'s page is taken'
+m web-guard-delete server testbed/web/server/request_guard.cpp \
+  'return method == "POST" || method == "PUT" || method == "DELETE";' 'return method == "POST" || method == "PUT";' \
+  'a DELETE is taken without checking where it came from'
+m web-guard-host-status server testbed/web/server/request_guard.cpp \
+  '    return {403, "this server answers only at 127.0.0.1:"' '    return {400, "this server answers only at 127.0.0.1:"' \
+  'a foreign Host header answers 400 instead of 403'
+m web-guard-media-case server testbed/web/server/request_guard.cpp \
+  "if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != type[k]) return false;" \
+  'if (c != type[k]) return false;' \
+  'Content-Type: Application/JSON is refused'
+m web-http-reason server testbed/web/server/http_message.cpp \
+  '{409, "Conflict"},' '{409, "Gone"},' \
+  'a 409 answer carries the wrong reason phrase'
+m web-http-pct-end server testbed/web/server/http_message.cpp \
+  '    if (k + 2 >= raw.size()) return false;' '    if (k + 2 > raw.size()) return false;' \
+  'a path ending in %4 reads one byte past its end'
+eq web-http-pct-end 'the byte past the decoded path is always the space before the version or the ?, never a hex digit, so a path ending in %4 is still refused'
+m web-http-version server testbed/web/server/http_message.cpp \
+  '    return fail(status, error, 505, "this server speaks HTTP/1.1");' '    return fail(status, error, 400, "this server speaks HTTP/1.1");' \
+  'HTTP/2.0 answers 400 instead of 505'
+m web-http-body-limit server testbed/web/server/http_message.cpp \
+  '  if (framing.length > kMaxBodyBytes) return fail' '  if (framing.length >= kMaxBodyBytes) return fail' \
+  'a body of exactly the largest size is refused'
+m web-http-two-lengths server testbed/web/server/http_message.cpp \
+  '  if (lengths + codings > 1) return fail' '  if (lengths > 1) return fail' \
+  'Content-Length with Transfer-Encoding is taken (request smuggling)'
+m web-http-crlf server testbed/web/server/http_message.cpp \
+  'head += name + ": " + value + "\r\n";' 'head += name + ": " + value + "\n";' \
+  'answer headers end in LF, not CR LF'
+m web-session-field server testbed/web/server/session.cpp \
+  '"logLast", "screen", "ground", "bindings", "logEnabled"};' '"logLast", "screen", "ground", "bindings"};' \
+  'a session records no change of the position log switch'
+m web-session-frame-number server testbed/web/server/session.cpp \
+  '  changed["n"] = session.frameCount;' '  changed["n"] = session.frameCount - 1;' \
+  'a recorded frame is numbered one frame early'
+m web-session-restart server testbed/web/server/session.cpp \
+  '  session.steps.push_back({{"do", "restart"}, {"settings", settings}});' '  session.steps.push_back({{"do", "restart"}, {"text", settings}});' \
+  'a restart'"'"'s settings recorded under a name the replay does not read: it replays with none'
+m web-session-extra server testbed/web/server/session.cpp \
+  '      if (!expected.contains(key)) return' '      if (false) return' \
+  'a replay does not notice a field the recording never had'
+m web-log-crlf server testbed/web/server/log_file.cpp \
+  "    if (!line.empty() && line.back() == '\\r') line.pop_back();" '' \
+  'the position log'"'"'s lines shown with their CR'
+m web-page-traversal server testbed/web/server/page_files.cpp \
+  'if (inside.size() <= pageFolder.size() + 1 || inside.substr(0, pageFolder.size()) != pageFolder ||' \
+  'if (inside.size() <= pageFolder.size() + 1 ||' \
+  'a path that leaves the page folder is served'
+m web-page-index server testbed/web/server/page_files.cpp \
+  '(path.back() == '"'"'/'"'"' ? path + "index.html" : path)' 'path' \
+  'the page'"'"'s own address answers 404'
+m web-page-type server testbed/web/server/page_files.cpp \
+  '{".js", "text/javascript; charset=utf-8"},' '{".js", "text/plain; charset=utf-8"},' \
+  'the page'"'"'s scripts served as plain text: the browser runs none'
+m web-routes-realtime-step server testbed/web/server/routes.cpp \
+  'if (answer == GameAnswer::RealTime) fail(res, 409,' 'if (answer == GameAnswer::RealTime) fail(res, 503,' \
+  'Step in real time answers 503 as if the game had stopped'
+m web-routes-allow server testbed/web/server/routes.cpp \
+  '      res.set_header("Allow", api.methods);' '' \
+  'a 405 answer says nothing of the methods the path takes'
+m web-routes-restart-event server testbed/web/server/routes.cpp \
+  '      http::broadcastEvent("event: restart\ndata: {}\n\n", -1);' '' \
+  'a save sends the tabs no restart event'
+m web-routes-calls-param server testbed/web/server/routes.cpp \
+  'return params.find("&calls=1&") != std::string::npos;' 'return params.find("calls=1") != std::string::npos;' \
+  'a stream asked with nocalls=1 gets the native calls'
+m web-routes-marker-y server testbed/web/server/routes.cpp \
+  '{"do", "marker"}, {"x", position.x}, {"y", position.y}' '{"do", "marker"}, {"x", position.x}, {"y", -position.y}' \
+  'the marker set on the map lands mirrored north to south'
+m web-routes-save-status server testbed/web/server/routes.cpp \
+  '    return fail(res, 500, "trovelyn.ini was not changed: " + error);' '    return fail(res, 400, "trovelyn.ini was not changed: " + error);' \
+  'a save the disk refused answers 400 as if the text were wrong'
+m web-routes-sample server testbed/web/server/routes.cpp \
+  '    answer["sample"] = true;' '' \
+  'a folder without trovelyn.ini does not say the editor shows the sample'
+m web-req-step-limit server testbed/web/server/requests.cpp \
+  'number.get<std::int64_t>() > limit) {' 'number.get<std::int64_t>() >= limit) {' \
+  'a step of exactly the most frames is refused'
+m web-req-step-zero server testbed/web/server/requests.cpp \
+  'if (!number.is_number_integer() || number.get<std::int64_t>() < 1 ||' 'if (!number.is_number_integer() || number.get<std::int64_t>() < 0 ||' \
+  'a step of 0 frames is taken'
+m web-req-pause-missing server testbed/web/server/requests.cpp \
+  $'  if (!object.contains("paused")) {\n    error = "\\"paused\\" must be true or false";\n    return false;\n  }\n' '' \
+  'a pause without "paused" resumes the game'
+m web-req-settings-limit server testbed/web/server/requests.cpp \
+  '  if (body.size() > kMaxSettingsBytes) {' '  if (body.size() > 2 * kMaxSettingsBytes) {' \
+  'a settings file of 100 KiB is saved'
+m web-req-utf8-surrogate server testbed/web/server/requests.cpp \
+  ' || (point >= 0xD800 && point <= 0xDFFF))' ')' \
+  'a settings file with an encoded surrogate is taken as text'
+m web-req-screen server testbed/web/server/requests.cpp \
+  '{"1080p", 1920, 1080}' '{"1080p", 1920, 1200}' \
+  'the 1080p screen is 1920 by 1200'
+m web-req-marker-z server testbed/web/server/requests.cpp \
+  'readCoordinate(object, "z", false, position.z, error);' 'readCoordinate(object, "z", true, position.z, error);' \
+  'a marker without z is refused'
+m web-game-paused-field server testbed/web/server/game_client.cpp \
+  '(paused ? "true" : "false")' '(paused ? "false" : "true")' \
+  'the state says paused while the game runs, and running while it is paused'
+m web-game-frame-ms server testbed/web/server/game_client.cpp \
+  '  const std::uint32_t ms = at(steppedFrames + 1) - at(steppedFrames);' '  const std::uint32_t ms = 1000 / 60;' \
+  'every stepped frame 16 ms: the game clock falls behind 60 frames a second'
+m web-game-step-frames server testbed/web/server/game_client.cpp \
+  '      for (std::uint32_t k = 0; k < step.frames; ++k)' '      for (std::uint32_t k = 0; k <= step.frames; ++k)' \
+  'a step of n frames runs n + 1'
+m web-game-step-paused server testbed/web/server/game_client.cpp \
+  '    if (!options.stepped && !paused) return GameAnswer::RealTime;' '    if (!options.stepped) return GameAnswer::RealTime;' \
+  'Step while paused in real time answers 409'
+m web-game-no-record-key server testbed/web/server/game_client.cpp \
+  '    recordInput(session, key);' '' \
+  'a session records no keys'
+m web-game-restart-count server testbed/web/server/game_client.cpp \
+  '      ++restartCount;' '' \
+  'a save restarts the game but the tabs are never told'
+m web-proc-crlf server testbed/web/server/game_process.cpp \
+  "      if (!line.empty() && line.back() == '\\r') line.pop_back();" '' \
+  'a game answering in CR LF (the Windows build) leaves a CR on each state'
+m web-proc-restore server testbed/web/server/game_process.cpp \
+  'if (askGame(process, R"({"do":"restore","world":)" + world + "}", state)) return true;' \
+  'if (askGame(process, R"({"do":"frame","ms":0})", state)) return true;' \
+  'a save restarts the game without the world it had'
+m web-proc-first-line server testbed/web/server/game_process.cpp \
+  $'  if (!readLine(process.answers, first)) {\n    error = command.back() + " ended before its first frame";\n    stopGameProcess(process);\n    return false;\n  }' \
+  '  readLine(process.answers, first);' \
+  'a game that ends before its first frame is not reported'
+m web-main-port-limit server testbed/web/server/main.cpp \
+  'value < 0 || value > 65535) return false;' 'value < 0 || value > 65536) return false;' \
+  '--port 65536 is taken'
+m web-main-bad-option server testbed/web/server/main.cpp \
+  $'      usage();\n      return 2;' $'      usage();\n      continue;' \
+  'an unknown option is warned about but the server starts'
+m web-main-sample-ini server testbed/web/server/main.cpp \
+  '  if (ownDir && !fs::exists(dir / "trovelyn.ini"))' '  if (ownDir || !fs::exists(dir / "trovelyn.ini"))' \
+  'a game folder named with --dir gets the sample trovelyn.ini written into it'
+m web-srv-head-body server testbed/web/server/http_server.cpp \
+  '  if (!c.headOnly) c.out += response.body;' '  c.out += response.body;' \
+  'a HEAD request is answered with the body too'
+m web-srv-http10-close server testbed/web/server/http_server.cpp \
+  '  c.close = c.request.http10 || c.request.header("connection") == "close";' '  c.close = c.request.header("connection") == "close";' \
+  'an HTTP/1.0 request'"'"'s connection is kept open after the answer'
+m web-srv-continue server testbed/web/server/http_server.cpp \
+  'c.request.header("expect") == "100-continue"' 'c.request.header("expect") == "100-Continue"' \
+  'a client that asks for 100 Continue waits for ever'
+m web-srv-chunk-too-large server testbed/web/server/http_server.cpp \
+  '    case Chunks::TooLarge: return refuse(c, 413, "the body is too large");' '    case Chunks::TooLarge: return refuse(c, 400, "the body is too large");' \
+  'a chunked body too large answers 400 instead of 413'
+m web-srv-channel server testbed/web/server/http_server.cpp \
+  '      if (c.stage != Stage::Stream || (event.channel >= 0 && event.channel != c.channel)) continue;' \
+  '      if (c.stage != Stage::Stream) continue;' \
+  'each tab gets both kinds of changes, with and without the calls'
+m web-srv-timeout-status server testbed/web/server/http_server.cpp \
+  '    refuse(c, 408, "the request took too long to arrive");' '    refuse(c, 400, "the request took too long to arrive");' \
+  'a request that trickles in answers 400 instead of 408'
+m web-chk-colour-limit server testbed/web/server/settings_check.cpp \
+  'if (colour < 0 || colour > kLastBlipColour)' 'if (colour < 0 || colour >= kLastBlipColour)' \
+  'the last blip colour (85) is said to show no colour'
+m web-chk-section-case server testbed/web/server/settings_check.cpp \
+  '      if (key.empty() && current == lower(section)) found.push_back(number);' '      if (key.empty() && current == section) found.push_back(number);' \
+  'a note about a [control] heading in lower case points at no line'
+m web-chk-repeats server testbed/web/server/settings_check.cpp \
+  '  if (!lines.empty()) lines.erase(lines.begin());' '' \
+  'a key that appears again is marked on its first line too'
+m web-chk-comment server testbed/web/server/settings_check.cpp \
+  '    if (key.empty() || equals == std::string::npos || startsWith(t, ";")) continue;' \
+  '    if (key.empty() || equals == std::string::npos) continue;' \
+  'a note points at a commented-out ;OPEN= line as well'
+m web-chk-restore server testbed/web/server/settings_check.cpp \
+  '  settings = savedSettings;' '' \
+  'checking a text in the editor changes the bindings the game process reports'
+m game-frame-limit server testbed/game/game_main.cpp \
+  '    if (ms < 1 || ms > kMaxFrameMs) return error' '    if (ms < 1 || ms >= kMaxFrameMs) return error' \
+  'a frame of exactly 1000 ms is refused'
+m game-marker-kept server testbed/game/game_main.cpp \
+  '    removeMarker();  // a second marker moves it' '' \
+  'a second marker on the map adds one instead of moving it'
+m game-vehicle-position server testbed/game/game_main.cpp \
+  '    to.position = from.position;' '' \
+  'getting in the vehicle moves the player to where the vehicle was left'
+m game-input-crlf server testbed/game/game_main.cpp \
+  "    if (!line.empty() && line.back() == '\\r') line.pop_back();
+    if (line.empty()) continue;" '    if (line.empty()) continue;' \
+  'a command line ending in CR LF is not JSON'
+m game-log-crlf server testbed/game/game_main.cpp \
+  "    if (!line.empty() && line.back() == '\\r') line.pop_back();
+    logLines.push_back(line);" '    logLines.push_back(line);' \
+  'the position log'"'"'s lines reach the page with their CR'
+m game-json-binding-order server testbed/game/state_json.cpp \
+  '{"open", "select", "back", "back2", "up", "down", "log"};' '{"open", "select", "back2", "back", "up", "down", "log"};' \
+  'the two back keys swapped in the state'"'"'s bindings'
+m game-json-py server testbed/game/state_json.cpp \
+  '{"py", static_cast<double>(line.y) * world.screenHeight},' '{"py", static_cast<double>(line.y) * world.screenWidth},' \
+  'a text line'"'"'s pixel y scaled by the screen width'
+m game-json-removed-blip server testbed/game/state_json.cpp \
+  '    if (blip.removed) continue;' '' \
+  'hidden blips still shown on the map'
+m game-json-old-calls server testbed/game/state_json.cpp \
+  '    if (call.frame == view.frame) calls.push_back' '    calls.push_back' \
+  'the native calls of earlier frames listed with this frame'"'"'s'
+m game-json-restore-vehicle server testbed/game/state_json.cpp \
+  '  next.inVehicle = saved.value("inVehicle", false);' '' \
+  'a save puts the player in the vehicle out of it'
+m game-json-restore-marker server testbed/game/state_json.cpp \
+  '    if (blip.value("type", 0) == 4)' '    if (blip.value("type", 0) == 8)' \
+  'a save loses the marker'
+m replay-exit-differs server tools/replay/main.cpp \
+  $'        std::printf("frame %llu differs: %s\\n", static_cast<unsigned long long>(frame), differs.c_str());\n        return kDiffers;' \
+  $'        std::printf("frame %llu differs: %s\\n", static_cast<unsigned long long>(frame), differs.c_str());\n        return kIdentical;' \
+  'a replay that differs exits 0'
+m replay-version server tools/replay/main.cpp \
+  '  if (version != web::kSessionVersion)' '  if (false)' \
+  'a session of an unknown version is replayed'
+m replay-refused server tools/replay/main.cpp \
+  $'    } else if (!step.is_object() || !web::askGame(run.game, step.dump(), answer) ||\n               json::parse(answer, nullptr, false).contains("error")) {' \
+  '    } else if (!step.is_object() || !web::askGame(run.game, step.dump(), answer)) {' \
+  'a recorded input the game now refuses goes unnoticed'
+m replay-skip-unchanged server tools/replay/main.cpp \
+  '      const bool changed = recorded || !split || observable != previous;' '      const bool changed = recorded || !split;' \
+  'a frame that changes with no record of it is not compared'
+
+# ---- The play page's scripts (testbed/web/page): seen by the page's unit
+# tests and the journeys in headless Chromium (Linux build only).
+m page-api-error page testbed/web/page/api.js \
+  "const error = data && typeof data.error === 'string' ? data.error : \`\${method} \${path} failed (\${response.status}).\`;" \
+  "const error = \`\${method} \${path} failed (\${response.status}).\`;" \
+  'the server'"'"'s own error sentence is never shown, only a status number'
+m page-api-offline page testbed/web/page/api.js \
+  "    return { ok: false, error: 'The game\\'s server does not answer.' };" "    return { ok: true, data: null };" \
+  'a request to a server that is gone counts as answered'
+m page-api-text-type page testbed/web/page/api.js \
+  "export const putText = (path, text) => request('PUT', path, text, 'text/plain; charset=utf-8');" \
+  "export const putText = (path, text) => request('PUT', path, text, 'application/json');" \
+  'a save sends the settings as JSON: the server refuses it (415)'
+m page-ctl-step-enabled page testbed/web/page/controls.js \
+  '    enable(step, paused || stepped);' '    enable(step, true);' \
+  'Step is left enabled while the game runs in real time'
+m page-ctl-pause-toggle page testbed/web/page/controls.js \
+  "postJson('/api/pause', { paused: !paused })" "postJson('/api/pause', { paused: true })" \
+  'Pause never resumes the game'
+m page-ctl-marker-remove page testbed/web/page/controls.js \
+  '    enable(markerRemove, hasMarker);' '    enable(markerRemove, true);' \
+  'Remove marker enabled when there is no marker'
+m page-ctl-pending-vehicle page testbed/web/page/controls.js \
+  '    if (!pending.has(vehicle)) vehicle.checked = state.player.inVehicle;' '' \
+  'the vehicle box never follows the game'
+m page-keys-f-offset page testbed/web/page/keys.js \
+  'if ((match = /^F([1-9]|1[0-9]|2[0-4])$/.exec(code))) return 0x6f + Number(match[1]);' \
+  'if ((match = /^F([1-9]|1[0-9]|2[0-4])$/.exec(code))) return 0x70 + Number(match[1]);' \
+  'the page thinks F5 is F6: a bound F-key scrolls or acts in the browser'
+m page-keys-release-typing page testbed/web/page/keys.js \
+  '    return down.delete(code);' '    down.delete(code);
+    return !typing;' \
+  'a key pressed in the game and let go in the editor stays held'
+m page-keys-typing-input page testbed/web/page/keys.js \
+  "  return target.tagName === 'INPUT' && !['checkbox', 'radio', 'button', 'submit', 'reset', 'range'].includes(target.type);" \
+  "  return false;" \
+  'keys typed into a text field (the marker'"'"'s x) also play the game'
+m page-keys-repeat page testbed/web/page/keys.js \
+  'repeat: Boolean(extra.repeat), altKey' 'repeat: false, altKey' \
+  'a held key'"'"'s repeats reach the server as new presses'
+m page-keys-generic page testbed/web/page/keys.js \
+  'return vk !== 0 && (boundCodes.has(vk) || boundCodes.has(GENERIC[vk]));' 'return vk !== 0 && boundCodes.has(vk);' \
+  'a VK_SHIFT binding does not keep the Shift keys from the browser'
+m page-keys-label-numpad page testbed/web/page/keys.js \
+  'if ((match = /^VK_NUMPAD([0-9])$/.exec(name))) return `Num ${match[1]}`;' '' \
+  'keypad keys labelled Numpad8 instead of Num 8'
+m page-keys-release-all page testbed/web/page/keys.js \
+  '  window.addEventListener('"'"'blur'"'"', releaseAll);' '' \
+  'a key held while the window loses the focus stays held in the game'
+m page-mirror-rows page testbed/web/page/mirror.js \
+  "    ...rows.map((line, k) => ({ line, kind: 'row', row: k + 1 }))," "    ...rows.map((line, k) => ({ line, kind: 'row', row: k }))," \
+  'the text mirror numbers the rows from 0'
+m page-mirror-once page testbed/web/page/mirror.js \
+  'const once = lines.filter((line, k) => lines.findIndex((other) => sameLine(line, other)) === k);' 'const once = lines;' \
+  'the status message drawn twice in a frame is read out twice'
+m page-mirror-order page testbed/web/page/mirror.js \
+  '.sort((a, b) => a.py - b.py);' '.sort((a, b) => b.py - a.py);' \
+  'the menu'"'"'s rows read bottom to top'
+m page-palette-last page testbed/web/page/palette.js \
+  'number >= 0 && number < BLIP_COLOURS.length) return' 'number >= 0 && number < BLIP_COLOURS.length - 1) return' \
+  'colour 85 drawn in a made-up hue'
+m page-palette-negative page testbed/web/page/palette.js \
+  'return `hsl(${(hue + 360) % 360}, 70%, 60%)`;' 'return `hsl(${hue}, 70%, 60%)`;' \
+  'a negative colour number gives a negative hue'
+m page-pad-tap page testbed/web/page/pad.js \
+  'export const releaseAt = (downAt, upAt) => Math.max(upAt, downAt + TAP_MS);' 'export const releaseAt = (downAt, upAt) => upAt;' \
+  'a quick click on a pad button is released before the plugin reads it'
+m page-pad-unbound page testbed/web/page/pad.js \
+  "      button.setAttribute('aria-disabled', String(!bound));" '' \
+  'a pad button with no key bound is not marked disabled'
+m page-pad-keyboard-click page testbed/web/page/pad.js \
+  '      if (event.detail !== 0) return; // a pointer'"'"'s click: the press already went' \
+  '      if (event.detail === 0) return;' \
+  'Enter or Space on a focused pad button does nothing'
+m page-pad-right-button page testbed/web/page/pad.js \
+  '      if (event.button !== 0) return;
+      button.setPointerCapture(event.pointerId);' '      button.setPointerCapture(event.pointerId);' \
+  'a right click on a pad button presses the key'
+m page-panels-log-append page testbed/web/page/panels.js \
+  'if (lines.length === shown.length && lines[lines.length - 1] === shown[shown.length - 1]) return;' \
+  'if (lines.length === shown.length) return;' \
+  'a log rewritten to the same length shows its old lines'
+m page-panels-log-off page testbed/web/page/panels.js \
+  "      if (role === 'log' && !logEnabled) li.append(' (off in trovelyn.ini)');" '' \
+  'the legend does not say the position log key is off'
+m page-panels-legend-order page testbed/web/page/panels.js \
+  "  ['up', 'Up'],
+  ['down', 'Down'],"  "  ['up', 'Down'],
+  ['down', 'Up'],"  \
+  'the legend names the up key Down and the down key Up'
+m page-panels-held page testbed/web/page/panels.js \
+  "li.classList.toggle('held', down);" "li.classList.toggle('held', true);" \
+  'a key let go stays lit in the legend'
+m page-screen-glyph page testbed/web/page/screen.js \
+  '  return scale * (screenHeight / REFERENCE_HEIGHT) * GLYPH_PX_PER_SCALE_AT_720;' '  return scale * GLYPH_PX_PER_SCALE_AT_720;' \
+  'text keeps its 720-line size on every screen'
+m page-screen-highlight page testbed/web/page/screen.js \
+  "const HIGHLIGHT = '246,156,8';" "const HIGHLIGHT = '246,156,9';" \
+  'the selected row is not marked current, nor announced'
+m page-screen-empty page testbed/web/page/screen.js \
+  '    empty.hidden = state.lines.length > 0;' '' \
+  'the "nothing drawn" note stays under a drawn menu'
+m page-screen-resize page testbed/web/page/screen.js \
+  '  if (canvas.width !== screen.width || canvas.height !== screen.height) {' '  if (canvas.width !== screen.width) {' \
+  'a change of screen height alone leaves the canvas at the old height'
+m page-main-delta page testbed/web/page/main.js \
+  '      showState({ ...current, ...JSON.parse(event.data) });' '      showState(JSON.parse(event.data));' \
+  'a delta replaces the whole state: the fields it leaves out are lost'
+m page-main-offline-buttons page testbed/web/page/main.js \
+  '    control.disabled = gone;' '' \
+  'the buttons stay enabled while the server is gone'
+m page-main-old-frame page testbed/web/page/main.js \
+  '  if (!isState(state) || state.frame < latestFrame) return;' '  if (!isState(state)) return;' \
+  'a late answer with an older frame is drawn over the newer one'
+m page-main-calls-stream page testbed/web/page/main.js \
+  "  events = new EventSource(developer.open ? '/api/events?calls=1' : '/api/events');" "  events = new EventSource('/api/events');" \
+  'opening the developer section never shows the native calls'
+m page-main-restart-frame page testbed/web/page/main.js \
+  "    setConnection('restarting');
+    latestFrame = -1;
+  });" "    setConnection('restarting');
+  });" \
+  'after a restart the new game'"'"'s frames (from 0 again) are never shown'
+m page-main-log-count page testbed/web/page/main.js \
+  '  if (state.logCount === logCount) return;' '  if (state.logCount === logCount || logCount >= 0) return;' \
+  'the position log panel shows only the first lines it ever got'
+m page-map-y-sign page testbed/web/page/map.js \
+  "      transform: \`translate(\${p.x} \${-p.y})\`," "      transform: \`translate(\${p.x} \${p.y})\`," \
+  'the player drawn mirrored north to south on the map'
+m page-map-click-y page testbed/web/page/map.js \
+  '    return { x: point.x, y: -point.y };' '    return { x: point.x, y: point.y };' \
+  'a click on the map sets the marker mirrored north to south'
+m page-map-enter-y page testbed/web/page/map.js \
+  "Enter: () => { const at = centre(); onClick({ x: round(at.x), y: round(-at.y) }); }," \
+  "Enter: () => { const at = centre(); onClick({ x: round(at.x), y: round(at.y) }); }," \
+  'Enter on the map sets the marker mirrored north to south'
+m page-map-jump page testbed/web/page/map.js \
+  'const JUMP_METRES = 50;' 'const JUMP_METRES = 50000;' \
+  'a teleport draws no trail and the map does not follow'
+m page-map-margin page testbed/web/page/map.js \
+  '  return { minX: minX - mx, maxX: maxX + mx, minY: minY - my, maxY: maxY + my };' \
+  '  return { minX: minX - mx, maxX: maxX + mx, minY: minY + my, maxY: maxY + my };' \
+  'the map'"'"'s southern edge cuts into the southernmost items'
+m page-map-spread page testbed/web/page/map.js \
+  '        if (d >= minDistance) continue;' '        if (d > minDistance) continue;' \
+  'blips exactly far enough apart are pushed further'
+m page-set-crlf page testbed/web/page/settings.js \
+  "export const lineEndOf = (text) => (/\\r\\n/.test(text) ? '\\r\\n' : '\\n');" "export const lineEndOf = () => '\\n';" \
+  'a CR LF trovelyn.ini is saved with LF line ends'
+m page-set-first-line page testbed/web/page/settings.js \
+  '    if (key && !done.has(key)) {' '    if (key) {' \
+  'the laptop keys change a second OPEN= line too, not only the one read'
+m page-set-comment page testbed/web/page/settings.js \
+  'const set = /^([^;=][^=]*)=/.exec(trimmed);' 'const set = /^([^=]+)=/.exec(trimmed);' \
+  'a commented-out ;OPEN= line is taken for the key'
+m page-set-laptop page testbed/web/page/settings.js \
+  "  OPEN: 'M', ENTER: 'VK_RETURN', BACK: 'VK_BACK', BACK2: 'VK_LEFT', UP: 'VK_UP', DOWN: 'VK_DOWN', WRITE_COORDS: 'L'," \
+  "  OPEN: 'M', ENTER: 'VK_RETURN', BACK: 'VK_BACK', BACK2: 'VK_LEFT', UP: 'VK_DOWN', DOWN: 'VK_UP', WRITE_COORDS: 'L'," \
+  'the laptop keys bind up to the down arrow and down to the up arrow'
+m page-set-dirty page testbed/web/page/settings.js \
+  '    if (!(keepEdits && dirty)) {' '    if (true) {' \
+  'a frame'"'"'s new bindings throw away what the player is typing'
+m page-set-log-switch page testbed/web/page/settings.js \
+  "effective.logEnabled === 1 ? '1: the position log is on'" "effective.logEnabled ? '1: the position log is on'" \
+  'WRITE_COORDS=2 shown as on'
+
 # ---------------------------------------------------------------------------
 
 presets=()
@@ -524,30 +943,46 @@ for f in "${tracked[@]}"; do inTree[$f]=1; done
 while IFS= read -r -d '' f; do
   f=${f#"$tree/"}
   [ -n "${inTree[$f]:-}" ] || rm -f "$tree/$f"
-done < <(find "$tree" -path "$tree/build" -prune -o -type f -print0)
+done < <(find "$tree" \( -path "$tree/build" -o -path "$tree/tests/web/node_modules" \) -prune -o -type f -print0)
+# The journeys' own packages, installed once in the scratch copy.
+if [ ! -d "$tree/tests/web/node_modules/playwright-core" ]; then
+  (cd "$tree/tests/web" && npm ci --no-audit --no-fund >/dev/null 2>&1) ||
+    { echo "mutate: npm ci failed in the scratch copy's tests/web" >&2; exit 1; }
+fi
 
 # The tools (subsystems check, survey, files) are seen by their own tests
 # only: their mutants build and run just those. Other mutants build
 # everything, so that every test that ctest knows of has its program.
+# The play page's server, game process and replay (subsystem server) are seen
+# by the web. and replay. tests; the page's scripts (subsystem page) by the
+# page's unit tests and the journeys, run by node (see runPageTests).
 declare -A testsOf=(
+  [server]='^web\.|^replay\.'
+  [page]='node'
   [check]='^check\.|^KeyLabels\.'
   [survey]='^Survey|^LogLines\.|^NumberText\.'
   [files]='^ReplaceFile\.|^SurveyImport\.'
 )
 declare -A targetsOf=(
+  [server]='trovelyn-web trovelyn-game trovelyn-replay web_server_tests web_server_smoke'
+  [page]='trovelyn-web trovelyn-game'
   [check]='trovelyn-check check_tests'
   [survey]='trovelyn-survey survey_tests'
   [files]='files_tests trovelyn-survey survey_tests'
 )
-buildTargets=all testPattern=''
+buildTargets=all testPattern='' withPage=0
 scope() {  # SUBSYSTEM...: the targets and tests that see them all
-  buildTargets='' testPattern=''
+  buildTargets='' testPattern='' withPage=0
   local subsystem
   local -A seen=()
   for subsystem in "$@"; do
     if [ -z "${testsOf[$subsystem]:-}" ]; then buildTargets=all testPattern=''; return; fi
     [ -n "${seen[$subsystem]:-}" ] && continue
     seen[$subsystem]=1
+    if [ "$subsystem" = page ]; then
+      withPage=1 buildTargets+=" ${targetsOf[page]}"
+      continue
+    fi
     buildTargets+=" ${targetsOf[$subsystem]}"
     testPattern+="${testPattern:+|}${testsOf[$subsystem]}"
   done
@@ -561,8 +996,32 @@ build() {  # preset log
     cmake --build "build/$1" --target $targets) >"$2" 2>&1
 }
 
+# The page's unit tests, then the journeys one file at a time against the
+# scratch copy's server (Linux only); prints the first failing test.
+runPageTests() {  # log
+  local file code first
+  : >"$1"
+  for file in "$tree"/testbed/web/page-tests/*.test.js "$tree"/tests/web/journeys/*.test.js; do
+    (cd "$tree/tests/web" && TROVELYN_WEB="$tree/build/linux/testbed/trovelyn-web" \
+      node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=tap "$file") >>"$1" 2>&1
+    code=$?
+    [ $code -eq 0 ] && continue
+    first=$(sed -n 's/^ *not ok [0-9]* - \(.*\)$/\1/p' "$1" | head -1)
+    echo "${first:-$(basename "$file") failed} ($(basename "$file"))"
+    return
+  done
+}
+
 # Runs the tests; prints the first failing test, or nothing when all pass.
 runTests() {  # preset log
+  if [ $withPage -eq 1 ]; then
+    if [ "$1" = linux ]; then
+      local page
+      page=$(runPageTests "$2.page")
+      [ -n "$page" ] && { echo "$page"; return; }
+    fi
+    [ -n "$testPattern" ] || return 0
+  fi
   ctest --test-dir "$tree/build/$1" -j2 --timeout 60 --stop-on-failure --no-tests=error \
     ${testPattern:+-R "$testPattern"} >"$2" 2>&1
   local code=$?

@@ -145,4 +145,29 @@ TEST(HttpChunks, PastTheLimitRefusedBeforeTheBytesAreHeld) {
   EXPECT_EQ(http::readChunks(one, huge, none), http::Chunks::TooLarge) << "refused by the size line alone";
 }
 
+// What a client reads first: the status with its own reason, each line ended
+// by CR LF, and the body framed by its length or, for a stream, by chunks.
+TEST(HttpAnswer, HeadNamesTheStatusAndFramesTheBody) {
+  struct AnswerCase {
+    int status;
+    bool stream, close;
+    const char* head;
+  };
+  const AnswerCase cases[] = {
+      {200, false, false, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n"},
+      {409, false, true,
+       "HTTP/1.1 409 Conflict\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: close\r\n\r\n"},
+      {503, false, false, "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n"},
+      {200, true, false, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(c.head);
+    http::Response response;
+    response.status = c.status;
+    response.eventStream = c.stream;
+    response.set_content("{}", "application/json");
+    EXPECT_EQ(http::answerHead(response, c.close), c.head);
+  }
+}
+
 }  // namespace

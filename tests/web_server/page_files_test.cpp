@@ -20,9 +20,13 @@ TEST(PageFiles, OnlyRegularFilesInsideThePageFolder) {
   fs::create_directories(page / "sub");
   std::ofstream(page / "index.html") << "<p>";
   std::ofstream(page / "style.css") << "p{}";
+  std::ofstream(page / "main.js") << "export {};";
   std::ofstream(root / "secret.txt") << "not for the page";
   std::ofstream(root / "page-extra.js") << "beside the folder, sharing its name as a prefix";
+  fs::create_directories(root / "pags");  // a sibling whose name is as long as the page folder's
+  std::ofstream(root / "pags" / "secret.txt") << "not for the page either";
   fs::create_symlink(root / "secret.txt", page / "leak.txt");
+  fs::create_symlink(root / "pags" / "secret.txt", page / "twin.txt");
   fs::create_symlink(root, page / "up");
   fs::create_symlink(page / "style.css", page / "alias.css");
   ASSERT_EQ(::mkfifo((page / "pipe.js").c_str(), 0600), 0);
@@ -36,11 +40,14 @@ TEST(PageFiles, OnlyRegularFilesInsideThePageFolder) {
   const Case cases[] = {
       {"/", "/index.html", "text/html; charset=utf-8"},
       {"/style.css", "/style.css", "text/css; charset=utf-8"},
+      {"/main.js", "/main.js", "text/javascript; charset=utf-8"},  // a module the browser runs only by this type
       {"/alias.css", "/style.css", "text/css; charset=utf-8"},  // a link that stays inside
       {"/leak.txt", nullptr, nullptr},
       {"/up/secret.txt", nullptr, nullptr},
       {"/../secret.txt", nullptr, nullptr},
       {"/../page-extra.js", nullptr, nullptr},
+      {"/twin.txt", nullptr, nullptr},
+      {"/../pags/secret.txt", nullptr, nullptr},
       {"/sub", nullptr, nullptr},
       {"/pipe.js", nullptr, nullptr},
       {"/missing.js", nullptr, nullptr},

@@ -30,6 +30,7 @@ const Case kCases[] = {
     {"post from curl", {"POST", "/api/key", "127.0.0.1:8123", "", "application/json"}, 0},
     {"post from the page", {"POST", "/api/key", "127.0.0.1:8123", "http://127.0.0.1:8123", "application/json"}, 0},
     {"post from the page by name", {"POST", "/api/step", "localhost:8123", "http://localhost:8123", "application/json; charset=UTF-8"}, 0},
+    {"media type in capitals", {"POST", "/api/step", "localhost:8123", "", "Application/JSON"}, 0},
     {"post from another site", {"POST", "/api/key", "127.0.0.1:8123", "https://evil.example", "application/json"}, 403},
     {"post from another port", {"POST", "/api/key", "127.0.0.1:8123", "http://127.0.0.1:9000", "application/json"}, 403},
     {"post from an opaque origin", {"POST", "/api/key", "127.0.0.1:8123", "null", "application/json"}, 403},

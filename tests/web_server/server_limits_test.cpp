@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -183,6 +184,32 @@ TEST_F(Limits, RequestsFromElsewhereAreRefusedBeforeTheyReachTheGame) {
   EXPECT_EQ(readText(root / "game" / "trovelyn.ini"), kOldSettings);
 }
 
+// What a client of HTTP/1.1 counts on besides the status: HEAD without the
+// body, 1.0 told its connection closes, 100 Continue when asked for, and the
+// methods a path takes.
+TEST_F(Limits, HeadHttp10ContinueAndAllowAnsweredAsHttpSays) {
+  start();
+  const std::string head = ask(server.port, "HEAD /style.css HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(statusOf(head), 200) << head;
+  EXPECT_NE(head.find("Content-Length: 4\r\n"), std::string::npos) << head;
+  EXPECT_EQ(bodyOf(head), "") << head;
+
+  const std::string old = ask(server.port, "GET /style.css HTTP/1.0\r\nHost: " + host + "\r\n\r\n");
+  EXPECT_EQ(statusOf(old), 200) << old;
+  EXPECT_NE(old.find("Connection: close\r\n"), std::string::npos) << old;
+
+  const std::string body = R"({"frames":1})";
+  const std::string stepped = ask(server.port, "POST /api/step HTTP/1.1\r\nHost: " + host +
+                                                   "\r\nConnection: close\r\nContent-Type: application/json\r\n"
+                                                   "Expect: 100-continue\r\nContent-Length: " +
+                                                   std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(stepped.rfind("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 ", 0), 0u) << stepped;
+
+  const std::string wrong = request("DELETE /api/state");
+  EXPECT_EQ(statusOf(wrong), 405) << wrong;
+  EXPECT_NE(wrong.find("Allow: GET\r\n"), std::string::npos) << wrong;
+}
+
 TEST_F(Limits, ChunkedBodyPastTheLimitIsRefusedAndNotHeld) {
   start();
   EXPECT_EQ(state().value("frame", -1), 0);
@@ -338,6 +365,34 @@ TEST_F(Limits, FramesCountTheLogAndItsLinesComeOnRequest) {
   EXPECT_FALSE(frame.contains("log"));
   EXPECT_EQ(objectOf(request("GET /api/log")).value("lines", json()),
             json({"1, 2f, 3f, 4f, 5f", "6, 7f, 8f, 9f, 10f"}));
+}
+
+// trovelyn-web with args: its exit status and all it printed. timeout: a
+// server that starts anyway fails the test, not hangs it.
+int runServerWith(const std::string& args, std::string& output) {
+  const std::string command = std::string("timeout 10 ") + TROVELYN_WEB + " --stepped --dir " +
+                              (fs::temp_directory_path() / "trovelyn-web-usage").string() + " " + args + " 2>&1";
+  std::FILE* run = popen(command.c_str(), "r");
+  if (run == nullptr) return -1;
+  char buffer[512];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, run)) > 0;) output.append(buffer, got);
+  const int status = pclose(run);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A mistake on the command line is told, with the usage, and nothing starts;
+// a game that cannot run is named with the reason.
+TEST(CommandLine, MistakesExitWithTheUsageOrTheReason) {
+  for (const char* args : {"--port 65536", "--port -1", "--port 80x", "--port", "--bogus"}) {
+    SCOPED_TRACE(args);
+    std::string output;
+    EXPECT_EQ(runServerWith(args, output), 2) << output;
+    EXPECT_EQ(output.rfind("usage: trovelyn-web", 0), 0u) << output;
+  }
+  std::string output;
+  EXPECT_EQ(runServerWith("--game /bin/true", output), 1) << output;
+  EXPECT_NE(output.find("the game did not start: /bin/true ended before its first frame"), std::string::npos) << output;
+  fs::remove_all(fs::temp_directory_path() / "trovelyn-web-usage");
 }
 
 }  // namespace

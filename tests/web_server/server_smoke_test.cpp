@@ -16,6 +16,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "server_process.h"
@@ -79,12 +80,13 @@ class Server : public ::testing::Test {
 
   // A tab's event stream on a thread of its own, read into received until
   // done says it has what it waits for, or ten seconds have gone by.
-  std::thread listen(std::string& received, std::function<bool(const std::string&)> done) {
-    return std::thread([this, &received, done] {
+  std::thread listen(std::string& received, std::function<bool(const std::string&)> done,
+                     std::string path = "/api/events") {
+    return std::thread([this, &received, done, path] {
       httplib::Client events("127.0.0.1", port);
       events.set_read_timeout(10);
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      events.Get("/api/events", [&](const char* data, std::size_t length) {
+      events.Get(path, [&](const char* data, std::size_t length) {
         received.append(data, length);
         return !done(received) && std::chrono::steady_clock::now() < deadline;
       });
@@ -156,7 +158,25 @@ TEST_F(Server, EventStreamSendsEachStepsState) {
   EXPECT_NE(received.find("\"frame\":2"), std::string::npos);
 }
 
+// The native calls go only to a tab that asks for them by name.
+TEST_F(Server, EventStreamCarriesTheCallsOnlyWhenAskedFor) {
+  EXPECT_EQ(get("/api/state")["frame"], 0);  // the HTTP library's parsers set up on this thread first
+  const std::pair<const char*, bool> cases[] = {
+      {"/api/events?calls=1", true}, {"/api/events?x=1&calls=1", true}, {"/api/events", false}, {"/api/events?nocalls=1", false}};
+  for (const auto& [path, withCalls] : cases) {
+    SCOPED_TRACE(path);
+    std::string received;
+    listen(received, [](const std::string& got) { return got.find("\n\n") != std::string::npos; }, path).join();
+    ASSERT_EQ(received.rfind("event: frame\ndata: {", 0), 0u) << received.substr(0, 200);
+    EXPECT_EQ(received.find("\"calls\":") != std::string::npos, withCalls) << received.substr(0, 200);
+  }
+}
+
 TEST_F(Server, SavedSettingsRestartTheGameWithTheWorldAsItWas) {
+  // A game folder named on the command line is the player's: nothing is written
+  // into it, and the editor starts from the shipped sample.
+  EXPECT_FALSE(fs::exists(dir / "trovelyn.ini"));
+  EXPECT_EQ(get("/api/settings").value("sample", false), true);
   EXPECT_EQ(get("/api/settings")["effective"]["OPEN"]["name"].is_null(), true);  // not read before the first frame
   post("/api/step", R"({"frames":5})");
   EXPECT_EQ(get("/api/settings")["effective"]["OPEN"]["name"], "VK_F5");

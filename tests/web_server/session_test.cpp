@@ -50,6 +50,20 @@ TEST(Session, FramesRecordOnlyWhatChanged) {
   EXPECT_EQ(recorded["frames"][1], json::parse(R"({"n":3,"marker":{"x":1}})"));
 }
 
+// Every field the plugin shows is recorded when it changes, the settings a
+// restart read with it.
+TEST(Session, EveryObservableFieldAndTheRestartsSettingsRecorded) {
+  web::Session session;
+  web::beginSession(session, "linux", "", {});
+  web::recordFrame(session, 16, R"({"logEnabled":1,"logLast":null})");
+  web::recordRestart(session, "[SETTINGS]\nWRITE_COORDS=0\n");
+  web::recordFrame(session, 16, R"({"logEnabled":0,"logLast":null})");
+  const json recorded = json::parse(web::sessionJson(session));
+  EXPECT_EQ(recorded["steps"][1], json::parse(R"({"do":"restart","settings":"[SETTINGS]\nWRITE_COORDS=0\n"})"));
+  ASSERT_EQ(recorded["frames"].size(), 2u);
+  EXPECT_EQ(recorded["frames"][1], json::parse(R"({"n":2,"logEnabled":0})"));
+}
+
 TEST(Session, StateLinesSplitIntoFrameTickAndTheRest) {
   std::uint64_t frame = 0;
   std::uint32_t tick = 0;

@@ -20,12 +20,16 @@ test('every default blip colour has a colour of its own, and every number has so
   const colours = defaults.map(blipColour);
   assert.equal(new Set(colours).size, defaults.length, colours.join(' '));
   for (let number = 0; number <= 85; ++number) assert.match(blipColour(number), /^#[0-9a-f]{6}$/, String(number));
-  assert.ok(blipColour(400), 'a number past the palette still draws');
+  for (const number of [400, -7]) {
+    const [, hue] = /^hsl\((\d+), 70%, 60%\)$/.exec(blipColour(number)) || [];
+    assert.ok(hue >= 0 && hue < 360, `a number past the palette still draws: ${number} gives ${blipColour(number)}`);
+  }
 });
 
 test('blips that would overlap are spread apart, and only those move', async () => {
   const { spreadApart } = await import('../page/map.js');
-  const points = [{ x: 0, y: 0 }, { x: 0, y: 0 }, { x: 3, y: 1 }, { x: 5, y: 5 }, { x: 9, y: -2 }, { x: 100, y: 100 }];
+  const points = [{ x: 0, y: 0 }, { x: 0, y: 0 }, { x: 3, y: 1 }, { x: 5, y: 5 }, { x: 9, y: -2 }, { x: 100, y: 100 },
+    { x: 200, y: 100 }, { x: 214, y: 100 }];
   const spread = spreadApart(points, 14);
   for (let a = 0; a < spread.length; ++a) {
     for (let b = a + 1; b < spread.length; ++b) {
@@ -34,4 +38,5 @@ test('blips that would overlap are spread apart, and only those move', async () 
     }
   }
   assert.deepEqual(spread[5], { x: 100, y: 100 }, 'a mark with room stays where it is');
+  assert.deepEqual(spread.slice(6), points.slice(6), 'marks exactly far enough apart stay where they are');
 });

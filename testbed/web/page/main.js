@@ -45,7 +45,15 @@ const settings = createSettings({
   laptop: $('settings-laptop'), message: $('settings-message'), error: $('settings-error'),
   started: () => latestFrame > 0,
   onSaved: () => { restarting = true; setConnection('restarting'); },
+  // The settings may come back after the new game's last frame (a stepped or
+  // paused game sends no more): the restart ends with whichever is later.
+  onRestarted: () => { if (restarting && latestFrame > 0) endRestart(); },
 });
+
+function endRestart() {
+  restarting = false;
+  if ($('connection').textContent === 'restarting') setConnection('connected');
+}
 
 // Which plugin the page plays, in a player's words.
 const hostWords = {
@@ -109,11 +117,8 @@ function showState(state) {
   showHint();
   $('host').textContent = hostWords[state.host] || hostWords.linux;
   $('frame-info').textContent = `frame ${state.frame}${state.stepped ? ', stepped' : ''}${state.paused ? ', paused' : ''}`;
-  if (restarting && state.frame > 0 && !settings.restarting()) {
-    // The new game's frames come on the same stream.
-    restarting = false;
-    if ($('connection').textContent === 'restarting') setConnection('connected');
-  }
+  // The new game's frames come on the same stream.
+  if (restarting && state.frame > 0 && !settings.restarting()) endRestart();
 }
 
 const controls = createControls({

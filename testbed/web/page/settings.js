@@ -106,7 +106,9 @@ export function withBindings(text, bindings) {
   return lines.join(end);
 }
 
-export function createSettings({ effective, colourList, editor, gutter, notes, apply, reload, laptop, message, error, started, onSaved }) {
+export function createSettings({
+  effective, colourList, editor, gutter, notes, apply, reload, laptop, message, error, started, onSaved, onRestarted,
+}) {
   let dirty = false;
   let restarting = false; // saved, and the plugin not yet back with the new file
   let lineEnd = '\n';
@@ -180,6 +182,7 @@ export function createSettings({ effective, colourList, editor, gutter, notes, a
     if (restarting && started()) {
       restarting = false;
       say('Saved. The plugin has restarted with the new trovelyn.ini.');
+      onRestarted();
     }
     if (started()) showEffective(effective, colourList, answer.data.effective || {});
     else effective.replaceChildren(item('p', 'The settings in effect show once the plugin has started.', 'muted small'));

@@ -34,6 +34,12 @@ journey('Bad requests get a clear error and the game goes on', async (game) => {
     else assert.match(body.error, /\w+ \w+/, `${request.what}: a sentence, got "${body.error}"`);
   }
 
+  // The page shows the server's own sentence, not only a status.
+  await game.page.locator('#marker-x').fill('2000000');
+  await game.page.locator('#marker-y').fill('0');
+  await game.page.getByRole('button', { name: 'Set the marker' }).click();
+  await game.page.locator('#alert', { hasText: '"x" must be a number between -1000000 and 1000000' }).waitFor({ timeout: 5000 });
+
   const settingsAfter = await (await game.page.request.get(game.api('settings'))).json();
   assert.equal(settingsAfter.text, settingsBefore.text, 'the rejected settings changed nothing');
   const after = await game.step(50);

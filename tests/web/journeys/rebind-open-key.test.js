@@ -15,6 +15,12 @@ journey('OPEN bound to F6 in the settings editor: after the restart F6 opens the
   await editor.fill(text.replace(/^OPEN=VK_F5$/m, 'OPEN=VK_F6'));
 
   await game.step(50);
+  // The settings come back after the new game's frames and their heartbeat, as
+  // on a busy machine: the page still ends its restart, though no frame follows.
+  await page.route('**/api/settings', async (route) => {
+    if (route.request().method() === 'GET') await new Promise((wake) => setTimeout(wake, 2500));
+    await route.continue();
+  });
   const saved = page.waitForResponse((response) => response.url().endsWith('/api/settings')
     && response.request().method() === 'PUT');
   await page.locator('#settings-apply').click();
