@@ -38,4 +38,11 @@ journey('A marker clicked on the map, then Teleport to Marker: the player lands 
   assert.equal(player.z, 2, 'on the flat ground at height 0, plus the 2 m the teleport keeps above it');
   assert.ok(covers(await game.page.locator('#map-player').boundingBox(), click), 'the player\'s dot is drawn at the marker');
   assert.equal((await game.texts())[0], 'Teleporter Menu', 'the menu stays open');
+
+  // Getting into a vehicle there: the player stays where they stand.
+  const got = await game.page.request.post(game.api('world'), { data: { inVehicle: true } });
+  assert.equal(got.status(), 200);
+  const driving = (await got.json()).player;
+  assert.ok(driving.inVehicle && Math.abs(driving.x - marker.x) < 0.01 && Math.abs(driving.y - marker.y) < 0.01,
+    `in the vehicle the player (${driving.x}, ${driving.y}) still stands at the marker`);
 });
