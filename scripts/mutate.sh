@@ -997,11 +997,23 @@ build() {  # preset log
 }
 
 # The page's unit tests, then the journeys one file at a time against the
-# scratch copy's server (Linux only); prints the first failing test.
-runPageTests() {  # log
-  local file code first
+# scratch copy's server (Linux only); prints the first failing test. A mutant
+# stops at its first failing file, so the file that caught it last time goes
+# first, and the slowest journeys (a minute and more) go last.
+slowJourneys=' keys-and-focus.test.js pad-alone.test.js '
+runPageTests() {  # log [ID]
+  local file code first last='' files=() rest=() slow=()
   : >"$1"
+  if [ -n "${2:-}" ] && [ -f "$results/$2" ]; then
+    last=$(sed -n 's/^killed\x1f.*(\([^()]*\.test\.js\))$/\1/p' "$results/$2")
+  fi
   for file in "$tree"/testbed/web/page-tests/*.test.js "$tree"/tests/web/journeys/*.test.js; do
+    if [ "$(basename "$file")" = "$last" ]; then files+=("$file")
+    elif [[ "$slowJourneys" == *" $(basename "$file") "* ]]; then slow+=("$file")
+    else rest+=("$file"); fi
+  done
+  files+=("${rest[@]}" "${slow[@]}")
+  for file in "${files[@]}"; do
     (cd "$tree/tests/web" && TROVELYN_WEB="$tree/build/linux/testbed/trovelyn-web" \
       node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=tap "$file") >>"$1" 2>&1
     code=$?
@@ -1013,11 +1025,11 @@ runPageTests() {  # log
 }
 
 # Runs the tests; prints the first failing test, or nothing when all pass.
-runTests() {  # preset log
+runTests() {  # preset log [ID]
   if [ $withPage -eq 1 ]; then
     if [ "$1" = linux ]; then
       local page
-      page=$(runPageTests "$2.page")
+      page=$(runPageTests "$2.page" "${3:-}")
       [ -n "$page" ] && { echo "$page"; return; }
     fi
     [ -n "$testPattern" ] || return 0
@@ -1075,7 +1087,7 @@ for k in "${!ids[@]}"; do
       result=broken by="does not build under $preset (see logs/$id-$preset-build.log)"
       break
     fi
-    failing=$(runTests "$preset" "$log")
+    failing=$(runTests "$preset" "$log" "$id")
     if [ -n "$failing" ]; then
       result=killed by="$failing"
       [ "$preset" != linux ] && by="$by ($preset)"
