@@ -145,6 +145,14 @@ TEST_F(Server, BadRequestsAreAnsweredAndTheGameGoesOn) {
   EXPECT_EQ(texts(tapOpenKey()), (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
 }
 
+
+// The map's marker lands where it was asked for, and goes when it is removed.
+TEST_F(Server, MarkerLandsWhereAskedAndIsRemoved) {
+  EXPECT_EQ(post("/api/marker", R"({"x":120.5,"y":-300,"z":4})")["marker"], (json{{"x", 120.5}, {"y", -300}, {"z", 4}}));
+  EXPECT_EQ(post("/api/marker", R"({"x":-2000,"y":3500})")["marker"], (json{{"x", -2000}, {"y", 3500}, {"z", 0}}));
+  EXPECT_EQ(client->Delete("/api/marker")->status, 200);
+  EXPECT_EQ(get("/api/state")["marker"], nullptr);
+}
 TEST_F(Server, EventStreamSendsEachStepsState) {
   // The HTTP library sets up its parsers on first use; do it on this thread,
   // before the listener's, or the thread sanitizer sees them shared unguarded.
