@@ -106,8 +106,9 @@ class Server : public ::testing::Test {
     return found;
   }
 
-  // F5 down for 60 ms, then long enough for the menu to read keys again.
-  json tapOpenKey(const char* code = "F5") {
+  // A key (F5, the open key, unless named) down for 60 ms, then long enough
+  // for the menu to read keys again.
+  json tapKey(const char* code = "F5") {
     post("/api/key", json{{"type", "keydown"}, {"code", code}, {"key", code}}.dump());
     post("/api/step", R"({"ms":60})");
     post("/api/key", json{{"type", "keyup"}, {"code", code}, {"key", code}}.dump());
@@ -142,16 +143,35 @@ TEST_F(Server, BadRequestsAreAnsweredAndTheGameGoesOn) {
 
   const json after = post("/api/step", R"({"frames":3})");
   EXPECT_EQ(after["frame"], 3);
-  EXPECT_EQ(texts(tapOpenKey()), (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
+  EXPECT_EQ(texts(tapKey()), (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
 }
 
 
-// The map's marker lands where it was asked for, and goes when it is removed.
-TEST_F(Server, MarkerLandsWhereAskedAndIsRemoved) {
+// The page's world controls change exactly what they name: the marker lands
+// where it was asked for (a second one moves it: the teleport goes there)
+// and goes when removed; the
+// vehicle, the screen, the ground and the clock.
+TEST_F(Server, WorldChangesAsAsked) {
   EXPECT_EQ(post("/api/marker", R"({"x":120.5,"y":-300,"z":4})")["marker"], (json{{"x", 120.5}, {"y", -300}, {"z", 4}}));
   EXPECT_EQ(post("/api/marker", R"({"x":-2000,"y":3500})")["marker"], (json{{"x", -2000}, {"y", 3500}, {"z", 0}}));
-  EXPECT_EQ(client->Delete("/api/marker")->status, 200);
-  EXPECT_EQ(get("/api/state")["marker"], nullptr);
+  tapKey("F5");
+  tapKey("Numpad5");                               // Teleport Menu
+  const json there = tapKey("Numpad5")["player"];  // Teleport to Marker
+  EXPECT_EQ(there["x"], -2000);
+  EXPECT_EQ(there["y"], 3500);
+  const auto unmarked = client->Delete("/api/marker");
+  ASSERT_TRUE(unmarked);
+  EXPECT_EQ(json::parse(unmarked->body, nullptr, false)["marker"], nullptr);
+
+  const json world = post("/api/world", R"({"inVehicle":true,"resolution":"1080p","ground":"none"})");
+  EXPECT_EQ(world["player"]["inVehicle"], true);
+  EXPECT_EQ(world["screen"], (json{{"width", 1920}, {"height", 1080}, {"resolution", "1080p"}}));
+  EXPECT_EQ(world["ground"], "none");
+  const json onlyGround = post("/api/world", R"({"ground":"collision"})");
+  EXPECT_EQ(onlyGround["ground"], "collision");
+  EXPECT_EQ(onlyGround["screen"]["resolution"], "1080p");
+  EXPECT_EQ(onlyGround["player"]["inVehicle"], true);
+  EXPECT_EQ(post("/api/clock", R"({"preset":"before-wrap"})")["tick"], 4294957296u);
 }
 TEST_F(Server, EventStreamSendsEachStepsState) {
   // The HTTP library sets up its parsers on first use; do it on this thread,
@@ -209,8 +229,8 @@ TEST_F(Server, SavedSettingsRestartTheGameWithTheWorldAsItWas) {
   EXPECT_EQ(after["frame"], 0);  // the plugin starts afresh
   for (const char* kept : {"player", "marker", "screen", "ground", "tick"}) EXPECT_EQ(after[kept], before[kept]) << kept;
   EXPECT_EQ(after["player"]["inVehicle"], true);
-  EXPECT_EQ(texts(tapOpenKey("F5")), std::vector<std::string>{});
-  EXPECT_EQ(texts(tapOpenKey("F6")), (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
+  EXPECT_EQ(texts(tapKey("F5")), std::vector<std::string>{});
+  EXPECT_EQ(texts(tapKey("F6")), (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
   EXPECT_EQ(get("/api/settings")["text"], "[CONTROLS]\nOPEN=VK_F6\n");
 }
 
@@ -237,7 +257,7 @@ TEST_F(Server, StateIsJsonEvenDuringARestart) {
 // A key held down repeats as key-downs with the previous-state flag, and the
 // plugin sees the key held: the menu moves on.
 TEST_F(Server, RepeatedKeyDownReachesThePluginAsHeld) {
-  tapOpenKey();
+  tapKey();
   const json repeat = post("/api/key", R"({"type":"keydown","code":"Numpad2","key":"2","repeat":true})");
   EXPECT_EQ(repeat["up"], false);
   EXPECT_EQ(repeat["wasDown"], true);
@@ -245,7 +265,7 @@ TEST_F(Server, RepeatedKeyDownReachesThePluginAsHeld) {
 }
 
 TEST_F(Server, SessionHoldsEachInputWithItsTickAndEachFramesChanges) {
-  tapOpenKey();
+  tapKey();
   const json session = get("/api/session");
   EXPECT_EQ(session["format"], "trovelyn-session");
   EXPECT_EQ(session["version"], 1);
