@@ -558,6 +558,18 @@ m web-routes-save-status server testbed/web/server/routes.cpp \
 m web-routes-sample server testbed/web/server/routes.cpp \
   '    answer["sample"] = true;' '' \
   'a folder without trovelyn.ini does not say the editor shows the sample'
+m web-routes-sample-text server testbed/web/server/routes.cpp \
+  '    answer["text"] = readFile(TROVELYN_SOURCE_INI);' '' \
+  'a folder without trovelyn.ini starts the editor empty instead of from the sample'
+m web-routes-world-ground server testbed/web/server/routes.cpp \
+  '  if (change.setGround) command["ground"] = groundName(change.ground);' '' \
+  'the ground chosen on the page is never applied'
+m web-routes-font-bound server testbed/web/server/routes.cpp \
+  'number[0] - '"'"'0'"'"' >= static_cast<int>(std::size(kFonts))' 'number[0] - '"'"'0'"'"' > static_cast<int>(std::size(kFonts))' \
+  'a font number one past the table reads past its end'
+m web-routes-put-unchecked server testbed/web/server/routes.cpp \
+  $'  if (!checkSettingsText(req.body, error)) return fail(res, 400, error);\n  if (!saveSettingsFile' '  if (!saveSettingsFile' \
+  'a settings text with NUL bytes in it is saved'
 m web-req-step-limit server testbed/web/server/requests.cpp \
   'number.get<std::int64_t>() > limit) {' 'number.get<std::int64_t>() >= limit) {' \
   'a step of exactly the most frames is refused'
@@ -583,7 +595,7 @@ m web-game-paused-field server testbed/web/server/game_client.cpp \
   '(paused ? "true" : "false")' '(paused ? "false" : "true")' \
   'the state says paused while the game runs, and running while it is paused'
 m web-game-frame-ms server testbed/web/server/game_client.cpp \
-  '  const std::uint32_t ms = at(steppedFrames + 1) - at(steppedFrames);' '  const std::uint32_t ms = 1000 / 60;' \
+  '  const std::uint32_t ms = at(steppedFrames + 1) - at(steppedFrames);' '  const std::uint32_t ms = at(1) - at(0);' \
   'every stepped frame 16 ms: the game clock falls behind 60 frames a second'
 m web-game-step-frames server testbed/web/server/game_client.cpp \
   '      for (std::uint32_t k = 0; k < step.frames; ++k)' '      for (std::uint32_t k = 0; k <= step.frames; ++k)' \
@@ -597,9 +609,22 @@ m web-game-no-record-key server testbed/web/server/game_client.cpp \
 m web-game-restart-count server testbed/web/server/game_client.cpp \
   '      ++restartCount;' '' \
   'a save restarts the game but the tabs are never told'
+m web-game-step-ms server testbed/web/server/game_client.cpp \
+  'while (gameTick() - start < step.ms)' 'while (gameTick() - start <= step.ms)' \
+  'a step of n ms runs one frame past n'
+m web-game-record-change server testbed/web/server/game_client.cpp \
+  $'    recordInput(session, change);\n    takeState(state);' '    takeState(state);' \
+  'a session leaves out the marker and world changes, so its replay differs'
+m web-game-record-restart server testbed/web/server/game_client.cpp \
+  '    recordRestart(session, readText("trovelyn.ini"));' '' \
+  'a session leaves out a save: its replay goes on with the old settings'
+m web-game-paused-key-tick server testbed/web/server/game_client.cpp \
+  'if (options.stepped || paused) return gameTick();' 'if (options.stepped) return gameTick();' \
+  'a key typed while paused is stamped past the game clock, by the time since the last frame'
 m web-proc-crlf server testbed/web/server/game_process.cpp \
   "      if (!line.empty() && line.back() == '\\r') line.pop_back();" '' \
   'a game answering in CR LF (the Windows build) leaves a CR on each state'
+eq web-proc-crlf 'both games answer in LF alone: the Windows one sets its standard streams to binary first (seen under Wine: no CR in its output), so there is never a CR to take off'
 m web-proc-restore server testbed/web/server/game_process.cpp \
   'if (askGame(process, R"({"do":"restore","world":)" + world + "}", state)) return true;' \
   'if (askGame(process, R"({"do":"frame","ms":0})", state)) return true;' \
@@ -608,6 +633,9 @@ m web-proc-first-line server testbed/web/server/game_process.cpp \
   $'  if (!readLine(process.answers, first)) {\n    error = command.back() + " ended before its first frame";\n    stopGameProcess(process);\n    return false;\n  }' \
   '  readLine(process.answers, first);' \
   'a game that ends before its first frame is not reported'
+m web-proc-partial-line server testbed/web/server/game_process.cpp \
+  '    line += chunk;' '    line = chunk;' \
+  'a state longer than one read keeps only its tail'
 m web-main-port-limit server testbed/web/server/main.cpp \
   'value < 0 || value > 65535) return false;' 'value < 0 || value > 65536) return false;' \
   '--port 65536 is taken'
@@ -636,6 +664,25 @@ m web-srv-channel server testbed/web/server/http_server.cpp \
 m web-srv-timeout-status server testbed/web/server/http_server.cpp \
   '    refuse(c, 408, "the request took too long to arrive");' '    refuse(c, 400, "the request took too long to arrive");' \
   'a request that trickles in answers 400 instead of 408'
+m web-srv-pipelined server testbed/web/server/http_server.cpp \
+  '  if (!c.in.empty()) takeHead(id, c, check);' '' \
+  'a request sent right behind another on one connection waits for ever'
+m web-srv-chunk-decimal server testbed/web/server/http_server.cpp \
+  'std::snprintf(size, sizeof size, "%zx\r\n", text.size());' 'std::snprintf(size, sizeof size, "%zu\r\n", text.size());' \
+  'event stream chunks sized in decimal: every tab'"'"'s stream breaks'
+m web-srv-listen-any server testbed/web/server/http_server.cpp \
+  'address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);' 'address.sin_addr.s_addr = htonl(INADDR_ANY);' \
+  'the server listens on every network, not only on this machine'
+m web-srv-backlog-whole server testbed/web/server/http_server.cpp \
+  $'        ++streamChanges;\n        continue;' '        continue;' \
+  'a tab that fell behind and missed frames is then sent changes to a state it lacks'
+m web-srv-drain-reset server testbed/web/server/http_server.cpp \
+  $'  ::shutdown(c.fd, SHUT_WR);\n  c.stage = Stage::Drain;\n  c.deadline = Clock::now() + kDrainTime;\n  return true;' '  return false;' \
+  'a refused request is closed at once, its answer lost to a reset while the client still sends'
+m web-settings-save-lock server testbed/web/server/settings_file.cpp \
+  '  std::lock_guard<std::mutex> lock(saving);' '' \
+  'two saves at once are not taken one at a time'
+eq web-settings-save-lock 'each save writes a temporary of its own and renames it over the file, so two at once still leave one whole text, the later rename'"'"'s; the restarts that follow run one at a time on the game thread'
 m web-chk-colour-limit server testbed/web/server/settings_check.cpp \
   'if (colour < 0 || colour > kLastBlipColour)' 'if (colour < 0 || colour >= kLastBlipColour)' \
   'the last blip colour (85) is said to show no colour'
@@ -669,6 +716,15 @@ m game-log-crlf server testbed/game/game_main.cpp \
   "    if (!line.empty() && line.back() == '\\r') line.pop_back();
     logLines.push_back(line);" '    logLines.push_back(line);' \
   'the position log'"'"'s lines reach the page with their CR'
+m game-unmark-kept server testbed/game/game_main.cpp \
+  $'  if (what == "unmark") {\n    removeMarker();' '  if (what == "unmark") {' \
+  'removing the marker on the page leaves it on the map'
+m game-clock-ignored server testbed/game/game_main.cpp \
+  '    tb::setTime(command.value("tick", tb::now()));' '' \
+  'the clock-wrap button leaves the clock where it was'
+m game-screen-ignored server testbed/game/game_main.cpp \
+  '  if (change.setScreen) tb::setResolution(change.width, change.height);' '' \
+  'the screen size chosen on the page is never applied'
 m game-json-binding-order server testbed/game/state_json.cpp \
   '{"open", "select", "back", "back2", "up", "down", "log"};' '{"open", "select", "back2", "back", "up", "down", "log"};' \
   'the two back keys swapped in the state'"'"'s bindings'
@@ -990,6 +1046,12 @@ scope() {  # SUBSYSTEM...: the targets and tests that see them all
 
 build() {  # preset log
   local targets=$buildTargets
+  # A scratch build made for a tree at another path (a copied work folder)
+  # would build that tree's files, not the mutant's: start it afresh.
+  local cache=$tree/build/$1/CMakeCache.txt
+  if [ -f "$cache" ] && ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$tree" "$cache"; then
+    rm -rf "${tree:?}/build/$1"
+  fi
   [ "$1" = windows ] && targets=all  # the tools' test programs are Linux ones
   # shellcheck disable=SC2086
   (cd "$tree" && { [ -f "build/$1/build.ninja" ] || cmake --preset "$1"; } &&
