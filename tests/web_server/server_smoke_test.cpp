@@ -198,6 +198,19 @@ TEST_F(Server, EventStreamCarriesTheCallsOnlyWhenAskedFor) {
     ASSERT_EQ(received.rfind("event: frame\ndata: {", 0), 0u) << received.substr(0, 200);
     EXPECT_EQ(received.find("\"calls\":") != std::string::npos, withCalls) << received.substr(0, 200);
   }
+
+  // Both kinds of tab at once, while the menu opens: each gets its own kind
+  // of events only.
+  std::string plain, withCalls;
+  const auto menuShown = [](const std::string& got) { return got.find("Teleport Menu") != std::string::npos; };
+  std::thread plainTab = listen(plain, menuShown);
+  std::thread callsTab = listen(withCalls, menuShown, "/api/events?calls=1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  tapKey();
+  plainTab.join();
+  callsTab.join();
+  EXPECT_EQ(plain.find("\"calls\":"), std::string::npos) << plain.substr(0, 300);
+  EXPECT_NE(withCalls.find("\"calls\":"), std::string::npos);
 }
 
 TEST_F(Server, SavedSettingsRestartTheGameWithTheWorldAsItWas) {

@@ -63,6 +63,20 @@ TEST(SettingsCheck, EachWarningSitsBesideItsLines) {
   EXPECT_EQ(answer["report"].get<std::string>().find("/tmp/"), std::string::npos) << "no temporary name";
 }
 
+// Blip colours run from 0 to 85: only a number outside them gets the note.
+TEST(SettingsCheck, ColoursOutsideTheBlipColoursAreNoted) {
+  const std::pair<const char*, bool> cases[] = {{"0", false}, {"85", false}, {"86", true}, {"-1", true}};
+  for (const auto& [value, noted] : cases) {
+    SCOPED_TRACE(value);
+    const json answer = json::parse(web::settingsCheckJson(std::string("[COLOURS]\nSPACESHIP_PARTS=") + value + "\n"));
+    const auto found = notesAbout(answer, "not a blip colour");
+    EXPECT_EQ(!found.empty(), noted) << answer.dump(2);
+    if (noted && !found.empty()) {
+      EXPECT_EQ(found.front().first, std::vector<int>{2});
+    }
+  }
+}
+
 TEST(SettingsCheck, TheRunningPluginsSettingsStayAsTheyWere) {
   settings.openKey = 0x42;
   categories[0].blipColour = 7;
