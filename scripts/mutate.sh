@@ -696,12 +696,14 @@ m web-chk-comment server testbed/web/server/settings_check.cpp \
   '    if (key.empty() || equals == std::string::npos || startsWith(t, ";")) continue;' \
   '    if (key.empty() || equals == std::string::npos) continue;' \
   'a note points at a commented-out ;OPEN= line as well'
+eq web-chk-comment 'the name on a commented-out line starts with ";" (after the blanks are trimmed), and no name a note asks for ever does, so such a line never matches either way'
 m web-chk-restore server testbed/web/server/settings_check.cpp \
-  '  settings = savedSettings;' '' \
+  '  settings = savedSettings;' '  (void)savedSettings;' \
   'checking a text in the editor changes the bindings the game process reports'
 m game-frame-limit server testbed/game/game_main.cpp \
   '    if (ms < 1 || ms > kMaxFrameMs) return error' '    if (ms < 1 || ms >= kMaxFrameMs) return error' \
   'a frame of exactly 1000 ms is refused'
+eq game-frame-limit 'nothing asks for a frame of 1000 ms: the server runs real-time frames of at most 250 ms and stepped ones of 16 or 17, and a replay runs the frames recorded'
 m game-marker-kept server testbed/game/game_main.cpp \
   '    removeMarker();  // a second marker moves it' '' \
   'a second marker on the map adds one instead of moving it'
