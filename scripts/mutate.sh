@@ -886,6 +886,16 @@ m page-main-restart-frame page testbed/web/page/main.js \
 m page-main-log-count page testbed/web/page/main.js \
   '  if (state.logCount === logCount) return;' '  if (state.logCount === logCount || logCount >= 0) return;' \
   'the position log panel shows only the first lines it ever got'
+m page-main-marker-form page testbed/web/page/main.js \
+  "  controls.setMarker({ x: Number(\$('marker-x').value), y: Number(\$('marker-y').value) });" \
+  "  controls.setMarker({ x: Number(\$('marker-y').value), y: Number(\$('marker-x').value) });" \
+  'the marker typed into the form lands with x and y swapped'
+m page-main-hint-key page testbed/web/page/main.js \
+  '    key.textContent = keyLabel(open.name);' '    key.textContent = open.name;' \
+  'the first-run hint names the open key by its settings name (VK_F5), not as the keyboard shows it'
+m page-main-bindings-reload page testbed/web/page/main.js \
+  '  if (shownBindings && bindings !== shownBindings) settings.load();' '' \
+  'after a save the settings panel keeps showing the old bindings in effect'
 m page-map-y-sign page testbed/web/page/map.js \
   "      transform: \`translate(\${p.x} \${-p.y})\`," "      transform: \`translate(\${p.x} \${p.y})\`," \
   'the player drawn mirrored north to south on the map'
@@ -906,6 +916,15 @@ m page-map-margin page testbed/web/page/map.js \
 m page-map-spread page testbed/web/page/map.js \
   '        if (d >= minDistance) continue;' '        if (d > minDistance) continue;' \
   'blips exactly far enough apart are pushed further'
+m page-map-marker-y page testbed/web/page/map.js \
+  "      transform: \`translate(\${marker.x} \${-marker.y})\`," "      transform: \`translate(\${marker.x} \${marker.y})\`," \
+  'the marker'"'"'s pin drawn mirrored north to south'
+m page-map-blip-y page testbed/web/page/map.js \
+  "      transform: \`translate(\${blip.x} \${-blip.y})\`," "      transform: \`translate(\${blip.x} \${blip.y})\`," \
+  'the blips drawn mirrored north to south'
+m page-map-items-toggle page testbed/web/page/map.js \
+  '    if (!itemsToggle.checked) {' '    if (itemsToggle.checked) {' \
+  'the catalogue items show on the map exactly when their box is not ticked'
 m page-set-crlf page testbed/web/page/settings.js \
   "export const lineEndOf = (text) => (/\\r\\n/.test(text) ? '\\r\\n' : '\\n');" "export const lineEndOf = () => '\\n';" \
   'a CR LF trovelyn.ini is saved with LF line ends'
