@@ -149,8 +149,8 @@ TEST_F(Server, BadRequestsAreAnsweredAndTheGameGoesOn) {
 
 // The page's world controls change exactly what they name: the marker lands
 // where it was asked for (a second one moves it: the teleport goes there)
-// and goes when removed; the
-// vehicle, the screen, the ground and the clock.
+// and goes when removed; the vehicle (got into where the player stands),
+// the screen, the ground and the clock.
 TEST_F(Server, WorldChangesAsAsked) {
   EXPECT_EQ(post("/api/marker", R"({"x":120.5,"y":-300,"z":4})")["marker"], (json{{"x", 120.5}, {"y", -300}, {"z", 4}}));
   EXPECT_EQ(post("/api/marker", R"({"x":-2000,"y":3500})")["marker"], (json{{"x", -2000}, {"y", 3500}, {"z", 0}}));
@@ -165,6 +165,8 @@ TEST_F(Server, WorldChangesAsAsked) {
 
   const json world = post("/api/world", R"({"inVehicle":true,"resolution":"1080p","ground":"none"})");
   EXPECT_EQ(world["player"]["inVehicle"], true);
+  EXPECT_EQ(world["player"]["x"], -2000) << "in the vehicle the player stays where they stood";
+  EXPECT_EQ(world["player"]["y"], 3500);
   EXPECT_EQ(world["screen"], (json{{"width", 1920}, {"height", 1080}, {"resolution", "1080p"}}));
   EXPECT_EQ(world["ground"], "none");
   const json onlyGround = post("/api/world", R"({"ground":"collision"})");
