@@ -33,7 +33,7 @@ eq() { equivalent[$1]=$2; }
 
 # The table, one file an area. Each file is read whole when it is sourced, so
 # it can be edited while a run is going (the run keeps the table it read).
-for table in plugin tools server page; do
+for table in plugin tools server http game page; do
   # shellcheck source=/dev/null
   source "scripts/mutants/$table.sh"
 done
