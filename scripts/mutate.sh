@@ -8,6 +8,9 @@
 #   bash scripts/mutate.sh --preset asan    each mutant also under asan; repeat
 #                                           for more (linux asan tsan windows)
 #   bash scripts/mutate.sh --check          only check that every entry applies
+#   bash scripts/mutate.sh --report         only write the report from the results
+#                                           kept from earlier runs (all of them
+#                                           copied into one folder, say)
 #
 # The scratch copy lives in build/mutate/tree and is built once; each mutant
 # then recompiles only its own file. The report goes to build/mutate/report.md.
@@ -42,11 +45,12 @@ done
 
 presets=()
 only=()
-check_only=0
+check_only=0 report_only=0
 while [ $# -gt 0 ]; do
   case $1 in
     --preset) presets+=("$2"); shift 2 ;;
     --check) check_only=1; shift ;;
+    --report) report_only=1; shift ;;
     -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) only+=("$1"); shift ;;
@@ -62,6 +66,37 @@ occurrences() {
 }
 
 readFile() { IFS= read -r -d '' "$1" < "$2" || true; }
+
+# The report of the whole table from each mutant's kept result: HEADLINE.
+writeReport() {
+  declare -gA tally=([killed]=0 [equivalent]=0 [survived]=0 [broken]=0 [flagged]=0 [not-run]=0)
+  rows=()
+  for k in "${!ids[@]}"; do
+    id=${ids[$k]}
+    result=not-run by=""
+    [ -f "$results/$id" ] && IFS=$'\x1f' read -r result by < "$results/$id"
+    tally[$result]=$((${tally[$result]} + 1))
+    rows+=("| $id | ${subsystems[$k]} | \`${files[$k]}\` | ${breaks[$k]} | $result | $by |")
+  done
+  summary="${#ids[@]} mutants: ${tally[killed]} killed, ${tally[equivalent]} equivalent, ${tally[survived]} survived"
+  [ ${tally[broken]} -gt 0 ] && summary+=", ${tally[broken]} did not build"
+  [ ${tally[flagged]} -gt 0 ] && summary+=", ${tally[flagged]} killed though marked equivalent"
+  [ ${tally[not-run]} -gt 0 ] && summary+=", ${tally[not-run]} not run"
+
+  mkdir -p "$work"
+  report=$work/report.md
+  {
+    echo "# Mutation check"
+    echo
+    echo "$1"
+    echo
+    echo "$summary."
+    echo
+    echo "| id | subsystem | file | fault | result | killed by / why equivalent |"
+    echo "|---|---|---|---|---|---|"
+    printf '%s\n' "${rows[@]}"
+  } > "$report"
+}
 
 # Every entry must apply to the tree as it is: the file there, the text once.
 bad=0
@@ -93,6 +128,14 @@ if [ $bad -ne 0 ]; then
 fi
 echo "mutate: ${#ids[@]} mutants, every one applies"
 [ $check_only -eq 1 ] && exit 0
+results=$work/results
+if [ $report_only -eq 1 ]; then
+  writeReport "Written $(date -u '+%Y-%m-%d %H:%M UTC') from each mutant's last result in ${results#"$root/"}; nothing run."
+  echo "mutate: table: $summary"
+  echo "mutate: report in ${report#"$root/"}"
+  [ $(( ${#ids[@]} - ${tally[killed]} - ${tally[equivalent]} )) -eq 0 ]
+  exit
+fi
 
 bash scripts/setup.sh >/dev/null || exit 1
 source scripts/wine-env.sh
@@ -245,7 +288,6 @@ done
 
 # Each mutant's last result is kept, so a run of a few ids updates the report
 # of the whole table; a run of them all is the one to trust.
-results=$work/results
 mkdir -p "$results"
 run=0 failedRun=0
 started=$(date +%s)
@@ -283,32 +325,7 @@ for k in "${!ids[@]}"; do
 done
 minutes=$(( ($(date +%s) - started + 59) / 60 ))
 
-declare -A tally=([killed]=0 [equivalent]=0 [survived]=0 [broken]=0 [flagged]=0 [not-run]=0)
-rows=()
-for k in "${!ids[@]}"; do
-  id=${ids[$k]}
-  result=not-run by=""
-  [ -f "$results/$id" ] && IFS=$'\x1f' read -r result by < "$results/$id"
-  tally[$result]=$((${tally[$result]} + 1))
-  rows+=("| $id | ${subsystems[$k]} | \`${files[$k]}\` | ${breaks[$k]} | $result | $by |")
-done
-summary="${#ids[@]} mutants: ${tally[killed]} killed, ${tally[equivalent]} equivalent, ${tally[survived]} survived"
-[ ${tally[broken]} -gt 0 ] && summary+=", ${tally[broken]} did not build"
-[ ${tally[flagged]} -gt 0 ] && summary+=", ${tally[flagged]} killed though marked equivalent"
-[ ${tally[not-run]} -gt 0 ] && summary+=", ${tally[not-run]} not run"
-
-report=$work/report.md
-{
-  echo "# Mutation check"
-  echo
-  echo "Last run $(date -u '+%Y-%m-%d %H:%M UTC'): $run mutants in $minutes min, builds ${presets[*]}."
-  echo
-  echo "$summary."
-  echo
-  echo "| id | subsystem | file | fault | result | killed by / why equivalent |"
-  echo "|---|---|---|---|---|---|"
-  printf '%s\n' "${rows[@]}"
-} > "$report"
+writeReport "Last run $(date -u '+%Y-%m-%d %H:%M UTC'): $run mutants in $minutes min, builds ${presets[*]}."
 
 echo
 echo "mutate: this run: $run mutants in $minutes min, $failedRun not killed"
