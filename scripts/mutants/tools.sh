@@ -108,6 +108,121 @@ m chk-bind-winner check tools/check/bindings_report.cpp \
 m chk-bind-default check tools/check/bindings_report.cpp \
   '    if (!listed(keys, binding.key)) entry += " (default)";' '' \
   'a binding not in the file is not marked (default)'
+m chk-bind-exact-fold check tools/check/bindings_report.cpp \
+  '    if (sameName(kKeyNames[k].name, name)) return kKeyNames[k].name;' \
+  '    if (kKeyNames[k].name == name) return kKeyNames[k].name;' \
+  'OPEN=vk_f6 is not told that key names are case-sensitive'
+m chk-bind-quote-single check tools/check/bindings_report.cpp \
+  "      if (c != '\"' && c != '\\'') meant += c;" "      if (c != '\"') meant += c;" \
+  'a name in single quotes gets the wrong names suggested'
+m chk-bind-vk-meant check tools/check/bindings_report.cpp \
+  '    meant = "VK_" + name;' '    meant = name;' \
+  'OPEN=F6 is told VK_ is missing but not offered VK_F6'
+m chk-bind-label-meant check tools/check/bindings_report.cpp \
+  $'    meant = named;\n' '' \
+  'BACK=Backspace is not offered VK_BACK'
+m chk-bind-long-31 check tools/check/bindings_report.cpp \
+  '  } else if (name.size() == kNameBufferSize - 1 &&' '  } else if (name.size() == kNameBufferSize &&' \
+  'a name cut at 31 characters is not told that only 31 are read'
+m chk-bind-long-trim check tools/check/bindings_report.cpp \
+  $'    meant = trimmed(name);\n  }' $'    meant = name;\n  }' \
+  'a name cut at 31 characters, spaces after it, gets no "did you mean"'
+m chk-bind-suggest-canonical check tools/check/bindings_report.cpp \
+  '    suggestions.push_back(exact);' '    suggestions.push_back(meant);' \
+  'OPEN=vk_f6 is told "did you mean vk_f6?", its own spelling'
+m chk-bind-no-suggestion-dot check tools/check/bindings_report.cpp \
+  $'  else\n    text += ".";' $'  else\n    text += "";' \
+  'a name with nothing near it runs into the next sentence'
+m chk-bind-share-self check tools/check/bindings_report.cpp \
+  '    for (std::size_t other = b; other < kBindingCount; ++other)' \
+  '    for (std::size_t other = b + 1; other < kBindingCount; ++other)' \
+  'two actions on one key are not reported'
+m chk-bind-share-and check tools/check/bindings_report.cpp \
+  '    text.replace(text.rfind(" or "), 4, " and ");' '' \
+  'actions sharing a key listed as "UP or DOWN are both"'
+m chk-bind-both-all check tools/check/bindings_report.cpp \
+  '(sharing.size() == 2 ? " are both " : " are all ")' '(sharing.size() > 2 ? " are both " : " are all ")' \
+  'two actions on a key are "all", three "both"'
+m chk-bind-back-only check tools/check/bindings_report.cpp \
+  '      backOnly = backOnly && menuPriority(s) == 1;' '      backOnly = menuPriority(s) == 1;' \
+  'ENTER and BACK on one key are said both to go back one menu'
+m chk-bind-open-after-up check tools/check/bindings_report.cpp \
+  $'    case kOpen:\n      return 2;\n    case kUp:\n      return 3;' \
+  $'    case kOpen:\n      return 3;\n    case kUp:\n      return 2;' \
+  'OPEN and UP on one key: UP said to win'
+m chk-bind-other-back check tools/check/bindings_report.cpp \
+  '      const std::size_t other = binding == kBack ? kBack2 : kBack;' \
+  '      const std::size_t other = binding == kBack2 ? kBack2 : kBack;' \
+  'a missing back key says only the open key leaves a menu while the other back key works'
+m chk-report-switch-on check tools/check/report.cpp \
+  '  entry += value == 1 ? "the position log is on" : "the position log is off";' \
+  '  entry += value != 0 ? "the position log is on" : "the position log is off";' \
+  'WRITE_COORDS=2 said to turn the position log on'
+m chk-report-switch-empty check tools/check/report.cpp \
+  '  const std::string shownText = !inFile ? "0" : text.empty() ? "(empty)" : shown(text);' \
+  '  const std::string shownText = !inFile ? "0" : shown(text);' \
+  'an empty WRITE_COORDS= is shown as nothing at all'
+m chk-report-sign-alone check tools/check/report.cpp \
+  '  return digitsEnd > k ? digitsEnd : 0;' '  return digitsEnd >= k ? digitsEnd : 0;' \
+  'a colour of a lone minus sign is not warned about'
+m chk-report-colour-listed check tools/check/report.cpp \
+  $'    if (!listed(keys, key)) {\n      w.line(std::string(key) + " = "' \
+  $'    if (text.empty()) {\n      w.line(std::string(key) + " = "' \
+  'an empty colour in the file is shown as a default and not warned about'
+m chk-report-section-fold check tools/check/report.cpp \
+  '    if (!seen.insert(folded(section)).second) {' '    if (!seen.insert(section).second) {' \
+  '[controls] after [CONTROLS] is not reported as ignored'
+m chk-report-before-section check tools/check/report.cpp \
+  '  for (const std::string& key : readNames("", path))' '  for (const std::string& key : readNames(nullptr, path))' \
+  'every section is reported as a key before any section'
+m chk-report-plural check tools/check/report.cpp \
+  '    w.line(std::to_string(w.warnings) + (w.warnings == 1 ? " warning." : " warnings."));' \
+  '    w.line(std::to_string(w.warnings) + " warnings.");' \
+  '"1 warnings."'
+m chk-report-copy-left check tools/check/report.cpp \
+  '  if (!copy.empty()) std::remove(copy.c_str());' '' \
+  'each pipe checked leaves its private copy in TMPDIR'
+m chk-report-no-copy check tools/check/report.cpp \
+  '  if (file.piped && copy.empty()) {' '  if (false) {' \
+  'a pipe that cannot be copied is judged as clean defaults'
+m chk-report-no-name-near check tools/check/report.cpp \
+  '        key.empty() ? std::vector<std::string>() : nearestNames(key, known);' \
+  '        nearestNames(key, known);' \
+  'a key without a name (=VK_F6) is asked "did you mean UP?"'
+m chk-parts-no-name check tools/check/report_parts.cpp \
+  '  return (key.empty() ? "(no name)" : shown(key)) + "=";' '  return shown(key) + "=";' \
+  'a key without a name is shown as a bare ='
+m chk-parts-trim-end check tools/check/report_parts.cpp \
+  '  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);' \
+  '  return text.substr(begin, text.find_last_not_of(" \t") - begin);' \
+  'the last character of a colour is dropped: 4x reads as a whole number'
+m chk-parts-hex-case check tools/check/report_parts.cpp \
+  '      std::snprintf(hex, sizeof hex, "\\x%02X", byte);' '      std::snprintf(hex, sizeof hex, "\\x%02x", byte);' \
+  'a DEL byte shown as \x7f, not as \x7F'
+m chk-main-three-args check tools/check/main.cpp \
+  '  if (argc > 2) {' '  if (argc > 3) {' \
+  'two files on the command line: the first is checked, the second ignored'
+m chk-label-nine check tools/check/key_labels.cpp \
+  "  if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z'))" \
+  "  if ((code >= '0' && code < '9') || (code >= 'A' && code <= 'Z'))" \
+  'the 9 key has no label'
+m chk-label-f-number check tools/check/key_labels.cpp \
+  'return "F" + std::to_string(code - 0x70 + 1);' 'return "F" + std::to_string(code - 0x70);' \
+  'function keys labelled one too low: VK_F7 shown as F6'
+m chk-label-enter check tools/check/key_labels.cpp \
+  '    {0x0D, "Enter"},' '    {0x0D, "Return"},' \
+  'ENTER=enter is not told that VK_RETURN is the Enter key'
+m chk-bytes-copy-suffix check tools/check/file_bytes.cpp \
+  '  const int fd = ::mkstemps(name.data(), 4);' '  const int fd = ::mkstemps(name.data(), 3);' \
+  'every pipe refused: its private copy cannot be made'
+m chk-bytes-cr-only check tools/check/file_bytes.cpp \
+  "  if (bytes.find('\\n') == std::string::npos || bytes.find('\\0') != std::string::npos) return \"\";" \
+  "  if (bytes.find('\\0') != std::string::npos) return \"\";" \
+  'a file of CR line ends only is warned about its lone CRs'
+m chk-bytes-last-cr check tools/check/file_bytes.cpp \
+  "    if (bytes[k] == '\\r' && k + 1 < bytes.size() && bytes[k + 1] != '\\n')" \
+  "    if (bytes[k] == '\\r' && bytes[k + 1] != '\\n')" \
+  'a CR as the last byte of a file is warned about as a lone CR'
 
 # ---- Tools: trovelyn-survey (tools/survey).
 m sur-stem-blank survey tools/survey/item_data.cpp \
@@ -172,6 +287,78 @@ m sur-report-heading survey tools/survey/survey.cpp \
 m sur-main-args survey tools/survey/main.cpp \
   'std::vector<std::string>(argv + 1, argv + argc)' 'std::vector<std::string>(argv, argv + argc)' \
   'the program name read as the command'
+m sur-data-seven-fields survey tools/survey/item_data.cpp \
+  '  if (fields.size() != 6) return' '  if (fields.size() < 6) return' \
+  'a data row with a seventh field is taken and the field lost'
+m sur-data-empty-name survey tools/survey/item_data.cpp \
+  '  if (fields[0].empty()) return "the name is empty";' '' \
+  'a data row without a name is taken'
+m sur-data-surveyed survey tools/survey/item_data.cpp \
+  '  row.surveyed = fields[5] == "true";' '  row.surveyed = true;' \
+  'every item of a file written back is marked surveyed'
+m sur-data-crlf survey tools/survey/item_data.cpp \
+  "    if (!line.empty() && line.back() == '\\r') line.remove_suffix(1);" '' \
+  'a data file with CR LF lines is refused'
+m sur-data-csv-only survey tools/survey/item_data.cpp \
+  '    if (entry.path().extension() == ".csv")' '    if (entry.path().extension() != ".tmp")' \
+  'any other file in the data folder is read as a category'
+m sur-data-no-csv survey tools/survey/item_data.cpp \
+  $'  if (files.empty()) {\n    error = folder.string() + ": no .csv files";\n    return false;\n  }' '' \
+  'a folder without data is not named as such: the item is unknown'
+m sur-data-sort survey tools/survey/item_data.cpp \
+  '{ return a.stem < b.stem; }' '{ return a.stem > b.stem; }' \
+  'files written in reverse order of their names'
+m sur-stem-lower survey tools/survey/item_data.cpp \
+  'static_cast<char>(std::tolower(static_cast<unsigned char>(c)))' 'c' \
+  '--category Peyotes (its title, capitalised) is unknown'
+m sur-data-unchanged-written survey tools/survey/item_data.cpp \
+  '    if (!file.changed) continue;' '' \
+  'every data file is rewritten, even those no item of the import is in'
+m sur-usage-status survey tools/survey/survey.cpp \
+  $'<< "\\n" << kUsage;\n    return 2;' $'<< "\\n" << kUsage;\n    return 1;' \
+  'a wrong command line exits 1, as a refused import does'
+m sur-usage-text survey tools/survey/survey.cpp \
+  '<< why << "\n" << kUsage;' '<< why << "\n";' \
+  'a wrong command line is not shown the usage'
+m sur-args-no-log survey tools/survey/survey.cpp \
+  '  if (args.size() < 2 || args[1].rfind("--", 0) == 0) return "expected the log file after import";' \
+  '  if (args.size() < 2) return "expected the log file after import";' \
+  'import --item X takes --item as the log'
+m sur-args-value-is-option survey tools/survey/survey.cpp \
+  '    if (i + 1 == args.size() || args[i + 1].rfind("--", 0) == 0) return option + " needs a value";' \
+  '    if (i + 1 == args.size()) return option + " needs a value";' \
+  '--category --numbers 1 takes --numbers as the title'
+m sur-args-numbers-alone survey tools/survey/survey.cpp \
+  '  if (request.category.empty() != request.numbers.empty())' \
+  '  if (!request.category.empty() && request.numbers.empty())' \
+  '--numbers with --item is silently ignored'
+m sur-numbers-trailing-comma survey tools/survey/survey.cpp \
+  '  for (std::size_t at = 0; at <= list.size();) {' '  for (std::size_t at = 0; at < list.size();) {' \
+  '--numbers 1, (a trailing comma) is taken'
+m sur-same-z survey tools/survey/survey.cpp \
+  ' && a.value[1] == b.value[1] && a.value[2] == b.value[2];' ' && a.value[1] == b.value[1];' \
+  'an item above another (same x and y) is refused as the same position'
+m sur-claim-lines survey tools/survey/survey.cpp \
+  $'std::to_string(lines[j].fileLine) + " and " +\n               std::to_string(lines[k].fileLine)' \
+  $'std::to_string(lines[k].fileLine) + " and " +\n               std::to_string(lines[j].fileLine)' \
+  'two lines for one item named later line first'
+m sur-heading-zero survey tools/survey/survey.cpp \
+  '    if (!(heading >= 0.0f && heading < 360.0f))' '    if (!(heading > 0.0f && heading < 360.0f))' \
+  'a heading of exactly 0 is refused'
+m sur-apply-heading survey tools/survey/survey.cpp \
+  $'    for (int i = 0; i < 4; ++i) {\n      row.text[i] = lines[k].text[i];' \
+  $'    for (int i = 0; i < 3; ++i) {\n      row.text[i] = lines[k].text[i];' \
+  'the heading is not imported, only x, y and z'
+m sur-apply-surveyed survey tools/survey/survey.cpp \
+  $'    row.surveyed = true;\n    targets[k].file->changed = true;' $'    targets[k].file->changed = true;' \
+  'an imported item is not marked surveyed'
+m sur-import-mixed survey tools/survey/survey.cpp \
+  '  if (outcome != files::Outcome::Replaced) return error;' \
+  '  if (outcome == files::Outcome::Unchanged) return error;' \
+  'a rename that failed and could not be undone reports success, exit 0'
+m sur-report-file survey tools/survey/survey.cpp \
+  '<< ", surveyed (" << target.file->path.filename().string()' '<< ", surveyed (" << target.file->path.string()' \
+  'what was imported names its file by its whole path'
 
 # ---- Tools: kept files replaced whole (tools/files).
 m fil-no-fsync files tools/files/replace_file.cpp \
@@ -202,4 +389,41 @@ m fil-old-left files tools/files/replace_files.cpp \
 m fil-mixed-named files tools/files/replace_files.cpp \
   '    error += "; these files now hold new bytes: ";' '    error += "; ";' \
   'files that could not be put back are listed without saying they changed'
-
+m fil-mode-kept files tools/files/replace_file.cpp \
+  '  if (::stat(target.c_str(), &old) == 0) (void)::fchmod' '  if (::stat(target.c_str(), &old) != 0) (void)::fchmod' \
+  'a replaced file of 0664 becomes 0600'
+m fil-flush-message files tools/files/replace_file.cpp \
+  '    error = reason(temp.path, "cannot be flushed to disk");' '    error = reason(temp.path, "cannot be written");' \
+  'a failed flush is reported as a failed write'
+m fil-rename-names-target files tools/files/replace_file.cpp \
+  '    error = reason(to, "cannot be replaced");' '    error = reason(from, "cannot be replaced");' \
+  'a failed rename names the temporary file, not the file it was to replace'
+m fil-eintr files tools/files/replace_file.cpp \
+  '    if (wrote < 0 && errno == EINTR) continue;' '' \
+  'a write interrupted by a signal fails the replacement'
+m fil-short-write files tools/files/replace_file.cpp \
+  '    bytes.remove_prefix(static_cast<std::size_t>(wrote));' '    bytes.remove_prefix(bytes.size());' \
+  'a short write is taken for the whole: the file is cut short'
+m fil-link-new files tools/files/replace_files.cpp \
+  $'  if (errno == ENOENT) return true;  // nothing to keep: putting back removes the new file\n' '' \
+  'an import that makes a new file is refused: its old bytes cannot be kept'
+m fil-old-kept files tools/files/replace_files.cpp \
+  $'    file.old = old;\n    return true;' $'    return true;' \
+  'a failed second rename removes the first file instead of putting its old bytes back'
+m fil-write-leftovers files tools/files/replace_files.cpp \
+  $'        !writeAndFlush(file.fresh, replacement.bytes, error)) {\n      removeLeftovers(pending);' \
+  $'        !writeAndFlush(file.fresh, replacement.bytes, error)) {' \
+  'a failed write leaves its temporary files in the data folder'
+m fil-mixed-keeps-old files tools/files/replace_files.cpp \
+  $'    for (Pending& file : pending)\n      if (file.renamed) file.old.clear();' '' \
+  'the old bytes of a file that could not be put back are deleted, though the message names them'
+m fil-lock-busy files tools/files/replace_files.cpp \
+  '    if (errno != EWOULDBLOCK && errno != EINTR) {' '    if (errno != EINTR) {' \
+  'an import while another holds the folder fails at once as "cannot be locked"'
+m fil-lock-wait-units files tools/files/replace_files.cpp \
+  '  for (int waited = 0;; waited += kPollMilliseconds) {' \
+  '  for (int waited = 0;; waited += kPollMilliseconds * 1000) {' \
+  'an import refuses after 20 ms instead of waiting for the one holding the folder'
+m fil-unlock files tools/files/replace_files.cpp \
+  $'  if (lock >= 0) ::close(lock);\n}' $'  (void)lock;\n}' \
+  'the folder stays locked after an import: the next one in the process waits and refuses'

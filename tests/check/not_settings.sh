@@ -56,6 +56,16 @@ if [ -z "$emulator" ]; then
   same "a FIFO written to" ./written.ini
   wait
   refused "a 2 MiB pipe" <(cat big.ini) "it is over 1 MiB, far larger than a settings file can be"
+  # A pipe is read through a private copy in TMPDIR, removed once read; with
+  # no TMPDIR folder to put it in, the pipe is refused.
+  mkdir copies
+  TMPDIR=$work/copies same "a pipe with its copy in TMPDIR" <(cat names.ini)
+  if [ -n "$(ls -A copies)" ]; then
+    echo "FAIL a pipe's private copy is left in TMPDIR:"; ls -A copies
+    failures=$((failures + 1))
+  fi
+  TMPDIR=$work/nowhere refused "a pipe with no TMPDIR folder" <(cat names.ini) \
+    "it is a pipe, and no private copy of it can be made"
 fi
 
 [ $failures -eq 0 ] && echo "every case refused or read as it should be"

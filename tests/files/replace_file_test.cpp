@@ -45,6 +45,10 @@ class ReplaceFile : public ::testing::Test {
 TEST_F(ReplaceFile, EachFailingCallLeavesTheOldFileAndNoTemporary) {
   const std::string old = "[CONTROLS]\nOPEN=VK_F5\n";
   const std::string fresh = "[CONTROLS]\r\nOPEN=VK_F6\r\n";
+  // What each failing call says, after the name of the file it failed on.
+  const std::string said[] = {": cannot be written: No space left on device",
+                              ": cannot be flushed to disk: No space left on device",
+                              target.string() + ": cannot be replaced: No space left on device"};
   int failAt = 1;
   for (;; ++failAt) {
     writeAll(target, old);
@@ -58,11 +62,41 @@ TEST_F(ReplaceFile, EachFailingCallLeavesTheOldFileAndNoTemporary) {
       break;
     }
     EXPECT_FALSE(done) << "call " << failAt;
-    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    ASSERT_LE(failAt, 3) << error;
+    const std::string& want = said[failAt - 1];
+    EXPECT_TRUE(error.size() >= want.size() &&
+                error.compare(error.size() - want.size(), want.size(), want) == 0)
+        << error;
     EXPECT_EQ(readAll(target), old) << "call " << failAt;
     EXPECT_EQ(entries(), 1u) << "a temporary file was left by call " << failAt;
   }
   EXPECT_EQ(failAt - 1, 3) << "one write, one flush and one rename";
+}
+
+// A write cut short by a signal, then one that takes only part of the bytes:
+// both are carried on until every byte is in the file.
+int writeCalls = 0;
+ssize_t interruptedThenShort(int fd, const void* data, std::size_t size) {
+  ++writeCalls;
+  if (writeCalls == 1) {
+    errno = EINTR;
+    return -1;
+  }
+  return ::write(fd, data, writeCalls == 2 && size > 3 ? 3 : size);
+}
+
+TEST_F(ReplaceFile, AnInterruptedOrShortWriteIsCarriedOn) {
+  writeAll(target, "old");
+  files::SystemCalls& calls = files::systemCalls();
+  const files::SystemCalls saved = calls;
+  calls.write = interruptedThenShort;
+  writeCalls = 0;
+  std::string error;
+  const bool done = files::replaceFile(target, "[CONTROLS]\nOPEN=VK_F6\n", error);
+  calls = saved;
+  EXPECT_TRUE(done) << error;
+  EXPECT_EQ(readAll(target), "[CONTROLS]\nOPEN=VK_F6\n");
+  EXPECT_EQ(entries(), 1u);
 }
 
 TEST_F(ReplaceFile, PlantedLinkAtATemporaryNameIsNeverFollowed) {
@@ -81,13 +115,15 @@ TEST_F(ReplaceFile, PlantedLinkAtATemporaryNameIsNeverFollowed) {
 }
 
 TEST_F(ReplaceFile, KeepsTheOldFilesPermissionsAndMakesMissingFiles) {
-  writeAll(target, "old");
-  ::chmod(target.c_str(), 0600);
   std::string error;
-  ASSERT_TRUE(files::replaceFile(target, "new", error)) << error;
-  struct stat info {};
-  ASSERT_EQ(::stat(target.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  for (const mode_t mode : {0600u, 0664u}) {
+    writeAll(target, "old");
+    ::chmod(target.c_str(), mode);
+    ASSERT_TRUE(files::replaceFile(target, "new", error)) << error;
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode);
+  }
 
   const fs::path fresh = folder / "coordinates.txt";
   ASSERT_TRUE(files::replaceFile(fresh, "1, 2f, 3f, 4f, 5f\r\n", error)) << error;

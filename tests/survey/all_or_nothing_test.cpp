@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "replace_files.h"
 #include "support/failing_calls.h"
 #include "survey_fixture.h"
@@ -104,6 +107,22 @@ TEST_F(SurveyImport, AnImportWaitsForTheOneHoldingTheFolderAndThenRefuses) {
                            "nothing changed\n");
   EXPECT_EQ(data(), before);
   EXPECT_EQ(import(kTwoItems, kTwoNames), 0) << "the lock goes with its holder";
+}
+
+// A lock held for a moment is waited for, not refused.
+TEST_F(SurveyImport, AnImportWaitsForALockReleasedSoon) {
+  std::string error;
+  const int held = files::lockFolder(folder / "data", 0, error);
+  ASSERT_GE(held, 0) << error;
+  std::thread holder([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    files::unlockFolder(held);
+  });
+  const int status = import(kTwoItems, kTwoNames);
+  holder.join();
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_EQ(read("data/peyotes.csv"), kPeyotesAfter);
+  EXPECT_EQ(read("data/epsilon_vehicles.csv"), kVehiclesAfter);
 }
 
 pid_t startSurvey(const std::vector<std::string>& args) {

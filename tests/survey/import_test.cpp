@@ -58,6 +58,34 @@ TEST_F(SurveyImport, AnItemMayKeepItsOwnPosition) {
             std::string::npos);
 }
 
+// Items on the floors of one building share x and y: only all three equal
+// is one position.
+TEST_F(SurveyImport, AnItemMayStandAboveAnother) {
+  const int status = import("1, 1330.54f, -608.583f, 90.25f, 12f\n", {"--item", "Peyote 2"});
+  ASSERT_EQ(status, 0) << err.str();
+  EXPECT_NE(read("data/peyotes.csv").find("Peyote 2,1330.54,-608.583,90.25,12,true\n"),
+            std::string::npos);
+}
+
+// A data file saved with CR LF lines is read; one the import does not touch
+// keeps its bytes, and one it changes is written with LF lines.
+TEST_F(SurveyImport, CrLfDataIsReadAndOnlyChangedFilesAreWritten) {
+  const std::string crlf =
+      "name,x,y,z,heading,surveyed\r\n"
+      "Peyote 1,1330.54,-608.583,74.5081,41.5166,true\r\n"
+      "Peyote 2,50.5863,5375.46,551.937,28.3544,false\r\n"
+      "Peyote 3,-563.917,-2483.11,-16.8584,346.833,false\r\n";
+  write("data/peyotes.csv", crlf);
+  ASSERT_EQ(import("1, 1f, 2f, 3f, 4f\n", {"--item", "Pegassi Vacca"}), 0) << err.str();
+  EXPECT_EQ(read("data/peyotes.csv"), crlf);
+  ASSERT_EQ(import("1, 5f, 6f, 7f, 8f\n", {"--item", "Peyote 3"}), 0) << err.str();
+  EXPECT_EQ(read("data/peyotes.csv"),
+            "name,x,y,z,heading,surveyed\n"
+            "Peyote 1,1330.54,-608.583,74.5081,41.5166,true\n"
+            "Peyote 2,50.5863,5375.46,551.937,28.3544,false\n"
+            "Peyote 3,5,6,7,8,true\n");
+}
+
 struct Refusal {
   const char* what;
   const char* log;
@@ -166,6 +194,16 @@ const Refusal kRefusals[] = {
      2,
      "unknown option --force"},
     {"option without value", kOneLine, {"--item"}, 2, "--item needs a value"},
+    {"option followed by another option",
+     kOneLine,
+     {"--category", "--numbers", "1"},
+     2,
+     "--category needs a value"},
+    {"numbers with --item",
+     kOneLine,
+     {"--item", "Peyote 1", "--numbers", "1"},
+     2,
+     "--category and --numbers go together"},
 };
 
 TEST_F(SurveyImport, RefusesWithOneClearMessageAndChangesNothing) {
@@ -183,6 +221,32 @@ TEST_F(SurveyImport, RefusesWithOneClearMessageAndChangesNothing) {
   }
 }
 
+// A command line that is no import at all: the reason, then the usage.
+TEST_F(SurveyImport, AWrongCommandLineGetsItsReasonAndTheUsage) {
+  const std::string usage =
+      "usage: trovelyn-survey import LOG (--item NAME)... [--data DIR]\n"
+      "       trovelyn-survey import LOG --category TITLE --numbers N,N,... [--data DIR]\n"
+      "Line k of LOG (blank lines aside) gives the k-th item its position and heading\n"
+      "and marks it surveyed. DIR defaults to src/catalogue/data.\n";
+  const struct {
+    std::vector<std::string> args;
+    const char* why;
+  } cases[] = {
+      {{}, "expected the command import"},
+      {{"export", "coordinates.txt", "--item", "Peyote 1"}, "expected the command import"},
+      {{"import"}, "expected the log file after import"},
+      {{"import", "--item", "Peyote 1"}, "expected the log file after import"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    out.str("");
+    err.str("");
+    EXPECT_EQ(runSurvey(c.args, out, err), 2);
+    EXPECT_EQ(err.str(), std::string("trovelyn-survey: ") + c.why + "\n" + usage);
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
 TEST_F(SurveyImport, AMissingLogOrDataFolderIsNamed) {
   std::vector<std::string> args = {"import", (folder / "none.txt").string(), "--item", "Peyote 1",
                                    "--data", (folder / "data").string()};
@@ -194,6 +258,12 @@ TEST_F(SurveyImport, AMissingLogOrDataFolderIsNamed) {
   EXPECT_EQ(runSurvey(args, out, err), 1);
   EXPECT_EQ(err.str(), "trovelyn-survey: " + (folder / "nowhere").string() +
                            ": not a folder of catalogue data; nothing changed\n");
+  err.str("");
+  fs::create_directories(folder / "empty");
+  args.back() = (folder / "empty").string();
+  EXPECT_EQ(runSurvey(args, out, err), 1);
+  EXPECT_EQ(err.str(), "trovelyn-survey: " + (folder / "empty").string() +
+                           ": no .csv files; nothing changed\n");
 }
 
 struct BadData {
@@ -207,6 +277,8 @@ const BadData kBadData[] = {
      "peyotes.csv line 1: expected the header name,x,y,z,heading,surveyed"},
     {"peyotes.csv", "name,x,y,z,heading,surveyed\nPeyote 1,1,2,3,4\n",
      "peyotes.csv line 2: expected 6 fields, found 5"},
+    {"peyotes.csv", "name,x,y,z,heading,surveyed\nPeyote 1,1,2,3,4,true,x\n",
+     "peyotes.csv line 2: expected 6 fields, found 7"},
     {"peyotes.csv", "name,x,y,z,heading,surveyed\nPeyote 1,1,2,3,4,true\n\nPeyote 2,1,2,3,5,true\n",
      "peyotes.csv line 3: expected 6 fields, found 1"},
     {"peyotes.csv", "name,x,y,z,heading,surveyed\nPeyote 1,1,2f,3,4,true\n",

@@ -89,7 +89,11 @@ std::string privateCopy(const std::string& bytes) {
   (void)bytes;
   return "";
 #else
-  std::string name = (std::filesystem::temp_directory_path() / "trovelyn-check-XXXXXX.ini").string();
+  // A TMPDIR that names no folder leaves no room for the copy: no copy, not a crash.
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  if (error) return "";
+  std::string name = (folder / "trovelyn-check-XXXXXX.ini").string();
   const int fd = ::mkstemps(name.data(), 4);  // created 0600, never through a link
   if (fd < 0) return "";
   bool written = true;
