@@ -29,6 +29,8 @@ test('the position log adds each new line once, follows the newest while scrolle
   assert.equal(list.scrollTop, 0, 'left where the player reads');
   show(['1, x']);
   assert.deepEqual(shown(), ['1, x'], 'a log begun anew');
+  show(['1, y']);
+  assert.deepEqual(shown(), ['1, y'], 'a log rewritten to the same length');
 });
 
 test('the legend names each key in effect, lights it while held, and says which are off', () => {
@@ -55,6 +57,7 @@ test('a pad button presses its bound key and lights it; an unbound one presses n
   const select = dom.document.querySelector('.pad-key[data-action="select"]');
   assert.equal(open.querySelector('kbd').textContent, 'F5');
   assert.equal(select.querySelector('kbd').textContent, 'no key');
+  assert.deepEqual([open.getAttribute('aria-disabled'), select.getAttribute('aria-disabled')], ['false', 'true']);
   for (const button of [open, select]) {
     button.dispatchEvent(makeEvent('pointerdown'));
     button.dispatchEvent(makeEvent('pointerup'));
@@ -62,6 +65,13 @@ test('a pad button presses its bound key and lights it; an unbound one presses n
   await settle(() => posted.length === 2, 'the press and its release');
   assert.deepEqual(posted.map((body) => `${body.type} ${body.code}`), ['keydown F5', 'keyup F5']);
   assert.deepEqual(lit, [[116, true], [116, false]], 'the legend lit the key while it was down');
+  open.dispatchEvent(makeEvent('pointerdown', { button: 2 }));
+  open.dispatchEvent(makeEvent('pointerup', { button: 2 }));
+  open.dispatchEvent(makeEvent('click', { detail: 1 })); // the click that ends a pointer's press
+  open.dispatchEvent(makeEvent('click', { detail: 0 })); // Enter or Space on the focused button
+  await settle(() => posted.length === 4, 'the keyboard\'s tap');
+  assert.deepEqual(posted.slice(2).map((body) => `${body.type} ${body.code}`), ['keydown F5', 'keyup F5'],
+    'a right press and a pointer\'s click press nothing more');
 });
 
 test('a control waiting for its answer takes no second use, and shows a value of the server\'s that it has no name for', async () => {
@@ -76,14 +86,25 @@ test('a control waiting for its answer takes no second use, and shows a value of
       pause: $('pause'), step: $('step'), markerRemove: $('marker-remove'), clockInfo: $('clock-info') },
     onState: (state) => shown.push(state), onError: () => {},
   });
-  const state = { paused: false, stepped: false, marker: null, player: { inVehicle: false }, screen: { resolution: '800x600' }, ground: 'flat', tick: 7 };
+  const state = { paused: false, stepped: false, marker: null, player: { inVehicle: true }, screen: { resolution: '800x600' }, ground: 'flat', tick: 7 };
   controls.update(state);
   assert.equal($('resolution').value, '800x600');
+  assert.equal($('vehicle').checked, true, 'the vehicle box follows the game');
+  const disabled = () => [$('step').getAttribute('aria-disabled'), $('marker-remove').getAttribute('aria-disabled')];
+  assert.deepEqual(disabled(), ['true', 'true'], 'no step in real time, no marker to remove');
+  $('step').click();
+  $('marker-remove').click();
   $('pause').click();
   $('pause').click();
   assert.equal($('pause').getAttribute('aria-busy'), 'true');
   answer({ body: { ...state, paused: true } });
   await settle(() => shown.length === 1);
-  assert.deepEqual(posted, ['/api/pause {"paused":true}'], 'one request for the two clicks');
+  assert.deepEqual(posted, ['/api/pause {"paused":true}'], 'one request for the two clicks, and none for the disabled ones');
   assert.equal($('pause').getAttribute('aria-busy'), null);
+  controls.update({ ...state, paused: true, marker: { x: 1, y: 2 } });
+  assert.deepEqual(disabled(), ['false', 'false'], 'a step while paused, and the marker to remove');
+  $('pause').click();
+  answer({ body: state });
+  await settle(() => shown.length === 2);
+  assert.equal(posted[1], '/api/pause {"paused":false}', 'Pause again resumes');
 });
