@@ -63,7 +63,15 @@ async function settingsPanel({ file = 'OPEN=VK_F5\n', effective = {}, sample = f
   });
   const editor = $('settings-editor');
   const type = (text) => { editor.value = text; editor.dispatchEvent({ type: 'input' }); };
-  return { dom, $, server, settings, page, events, editor, type, settle };
+  // A load of the settings, waited for until the page has its answer.
+  const reads = () => dom.requests.filter((request) => request.method === 'GET').length;
+  async function loaded(load) {
+    const before = reads();
+    load();
+    await settle(() => reads() > before, 'the settings read');
+    await new Promise((wake) => setTimeout(wake, 20)); // the answer's own continuations
+  }
+  return { dom, $, server, settings, page, events, editor, type, settle, loaded };
 }
 
 test('the settings in effect: the controls in the file\'s order as the keyboard names them, the log switch, the colours by category', async () => {
@@ -126,7 +134,7 @@ test('one check at a time, and the latest text is the one checked', async () => 
 });
 
 test('a save keeps the file\'s line ends and says the plugin restarts, then that it has; a failed save says why', async () => {
-  const { $, settings, server, settle, page, events, type } = await settingsPanel({ file: 'OPEN=VK_F5\r\n' });
+  const { $, settings, server, settle, page, events, type, loaded } = await settingsPanel({ file: 'OPEN=VK_F5\r\n' });
   const puts = [];
   server.save = (request) => { puts.push(request); return { body: { restarting: true } }; };
   settings.load();
@@ -138,8 +146,7 @@ test('a save keeps the file\'s line ends and says the plugin restarts, then that
   assert.equal($('settings-message').textContent, 'Restarting the plugin…');
   assert.equal(settings.restarting(), true);
   server.file = 'OPEN=VK_F6\r\n';
-  settings.load(); // the new game, not yet started
-  await new Promise((wake) => setTimeout(wake, 100));
+  await loaded(settings.load); // the new game, not yet started
   assert.equal($('settings-message').textContent, 'Restarting the plugin…', 'not yet: the plugin has not started');
   page.started = true;
   settings.load();
@@ -155,14 +162,13 @@ test('a save keeps the file\'s line ends and says the plugin restarts, then that
 });
 
 test('edits outlast the frames\' reloads, Discard edits brings the file back, and the laptop keys are saved at once', async () => {
-  const { $, settings, server, settle, editor, type, events } = await settingsPanel({ file: '[CONTROLS]\nOPEN=VK_F5\n' });
+  const { $, settings, server, settle, editor, type, events, loaded } = await settingsPanel({ file: '[CONTROLS]\nOPEN=VK_F5\n' });
   const puts = [];
   server.save = (request) => { puts.push(request.body); return { body: { restarting: true } }; };
   settings.load();
   await settle(() => editor.value === '[CONTROLS]\nOPEN=VK_F5\n');
   type('[CONTROLS]\nOPEN=VK_F9\n');
-  settings.load(); // as a frame with new bindings does
-  await new Promise((wake) => setTimeout(wake, 100));
+  await loaded(settings.load); // as a frame with new bindings does
   assert.equal(editor.value, '[CONTROLS]\nOPEN=VK_F9\n', 'what the player typed stays');
   $('settings-reload').click();
   await settle(() => editor.value === '[CONTROLS]\nOPEN=VK_F5\n', 'the file back in the editor');
