@@ -55,12 +55,11 @@ function makeContext(canvas) {
   const state = { font: '', textAlign: 'start', textBaseline: 'alphabetic', fillStyle: '#000', strokeStyle: '#000',
     lineWidth: 1, shadowColor: 'transparent', shadowOffsetX: 0, shadowOffsetY: 0 };
   const saved = [];
-  const ctx = { ...state, drawn: [], clears: 0 };
+  const ctx = { ...state, drawn: [] };
   const snapshot = () => Object.fromEntries(Object.keys(state).map((key) => [key, ctx[key]]));
   ctx.save = () => saved.push(snapshot());
   ctx.restore = () => Object.assign(ctx, saved.pop());
   ctx.clearRect = (x, y, w, h) => {
-    ctx.clears += 1;
     if (x === 0 && y === 0 && w >= canvas.width && h >= canvas.height) ctx.drawn = [];
   };
   ctx.fillText = (text, x, y) => ctx.drawn.push({ op: 'fill', text, x, y, ...snapshot() });
@@ -158,14 +157,6 @@ export class FakeElement extends Listeners {
     return this.descendants().filter((element) => list.some((complex) => matchesComplex(element, complex)));
   }
   querySelector(selector) { return this.querySelectorAll(selector)[0] || null; }
-  closest(selector) {
-    const list = selector.split(',').map((one) => one.trim().split(/\s+/).map(parseCompound));
-    for (let at = this; at && at.nodeType === 1; at = at.parentNode) {
-      if (list.some((complex) => matchesComplex(at, complex))) return at;
-    }
-    return null;
-  }
-
   dispatchEvent(event) {
     if (!event.target) event.target = this;
     const path = [];
