@@ -52,7 +52,7 @@ test('a pad button presses its bound key and lights it; an unbound one presses n
   dom.answer((request) => { posted.push(JSON.parse(request.body)); return { body: {} }; });
   const lit = [];
   const pad = createPad({ buttons: dom.document.querySelectorAll('.pad-key'), onKey: (vk, down) => lit.push([vk, down]), onError: () => {} });
-  pad.update({ open: { name: 'VK_F5', code: 116 }, select: { name: '', code: 0 } }, true);
+  pad.update({ open: { name: 'VK_F5', code: 116 }, select: { name: '', code: 0 }, back: { name: 'VK_NUMPAD0', code: 96 } }, true);
   const open = dom.document.querySelector('.pad-key[data-action="open"]');
   const select = dom.document.querySelector('.pad-key[data-action="select"]');
   assert.equal(open.querySelector('kbd').textContent, 'F5');
@@ -68,10 +68,11 @@ test('a pad button presses its bound key and lights it; an unbound one presses n
   open.dispatchEvent(makeEvent('pointerdown', { button: 2 }));
   open.dispatchEvent(makeEvent('pointerup', { button: 2 }));
   open.dispatchEvent(makeEvent('click', { detail: 1 })); // the click that ends a pointer's press
-  open.dispatchEvent(makeEvent('click', { detail: 0 })); // Enter or Space on the focused button
-  await settle(() => posted.length === 4, 'the keyboard\'s tap');
-  assert.deepEqual(posted.slice(2).map((body) => `${body.type} ${body.code}`), ['keydown F5', 'keyup F5'],
-    'a right press and a pointer\'s click press nothing more');
+  const back = dom.document.querySelector('.pad-key[data-action="back"]');
+  back.dispatchEvent(makeEvent('click', { detail: 0 })); // Enter or Space on the focused button
+  await settle(() => posted.length >= 4, 'the keyboard\'s tap');
+  assert.deepEqual(posted.slice(2).map((body) => `${body.type} ${body.code}`), ['keydown Numpad0', 'keyup Numpad0'],
+    'the keyboard\'s tap, and nothing for a right press or a pointer\'s click');
 });
 
 test('a control waiting for its answer takes no second use, and shows a value of the server\'s that it has no name for', async () => {
