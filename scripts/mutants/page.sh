@@ -3,6 +3,189 @@
 
 # ---- The play page's scripts (testbed/web/page): seen by the page's unit
 # tests and the journeys in headless Chromium (Linux build only).
+m page-map-grid-step page testbed/web/page/map.js \
+  'const GRID_STEP = 1000;' 'const GRID_STEP = 100;' \
+  'the grid drawn every 100 m, its labels crowded'
+m page-map-grid-label-y page testbed/web/page/map.js \
+  "'font-size': u * 10 }, [String(y)]));" "'font-size': u * 10 }, [String(-y)]));" \
+  'the grid'"'"'s northings labelled with the wrong sign'
+m page-map-whole-north page testbed/web/page/map.js \
+  '    const full = { x: bounds.minX, y: -bounds.maxY,' '    const full = { x: bounds.minX, y: -bounds.minY,' \
+  'the whole map shows the south, off the catalogue'
+m page-map-max-zoom page testbed/web/page/map.js \
+  '    const w = Math.min(full.w, Math.max(full.w / MAX_ZOOM, next.w));' '    const w = Math.min(full.w, next.w);' \
+  'zooming in never stops'
+m page-map-clamp-west page testbed/web/page/map.js \
+  '    const x = Math.min(full.x + full.w - w, Math.max(full.x, next.x));' '    const x = Math.min(full.x + full.w - w, next.x);' \
+  'the map pans west past its edge'
+m page-map-items-y page testbed/web/page/map.js \
+  "class: 'map-item', cx: item.x, cy: -item.y," "class: 'map-item', cx: item.x, cy: item.y," \
+  'the catalogue items drawn mirrored north to south'
+m page-map-marker-redraw page testbed/web/page/map.js \
+  '    if (keys.marker !== shownKeys.marker) drawMarker();' '' \
+  'a marker set or removed is not drawn until the map is redrawn'
+m page-map-jump-from page testbed/web/page/map.js \
+  ') showJump(before, next.player);' ') showJump(next.player, before);' \
+  'a teleport'"'"'s trail starts where the player is now, and the map looks at where they were'
+m page-map-centre-y page testbed/web/page/map.js \
+  '    setView({ x: at.x - view.w / 2, y: -at.y - view.h / 2, w: view.w });' '    setView({ x: at.x - view.w / 2, y: at.y - view.h / 2, w: view.w });' \
+  'Find me and a teleport look at the mirrored place'
+m page-map-drag-sign page testbed/web/page/map.js \
+  '    setView({ x: drag.view.x - dx / scale,' '    setView({ x: drag.view.x + dx / scale,' \
+  'dragging the map moves it the wrong way'
+m page-map-cancel-click page testbed/web/page/map.js \
+  "    else if (event.type === 'pointerup') {" '    else {' \
+  'a press cut short by the browser (pointercancel) sets the marker'
+m page-map-right-press page testbed/web/page/map.js \
+  "  svg.addEventListener('pointerdown', (event) => {
+    if (event.button !== 0) return;" "  svg.addEventListener('pointerdown', (event) => {" \
+  'a right click on the map sets the marker'
+m page-map-wheel page testbed/web/page/map.js \
+  '    zoomAbout(point, event.deltaY < 0 ? 1 / ZOOM_STEP : ZOOM_STEP);' '    zoomAbout(point, event.deltaY < 0 ? ZOOM_STEP : 1 / ZOOM_STEP);' \
+  'the wheel zooms the wrong way'
+m page-map-owns-target page testbed/web/page/map.js \
+  '  const ownsKey = (event) => event.target === svg && actionFor(event) !== null;' '  const ownsKey = (event) => actionFor(event) !== null;' \
+  'the arrows and Enter never reach the game: the map takes them wherever the focus is'
+m page-map-spread-push page testbed/web/page/map.js \
+  '        at[a].x -= dx * push; at[a].y -= dy * push;' '        at[a].x += dx * push; at[a].y += dy * push;' \
+  'blips on top of each other are never parted'
+m page-set-order page testbed/web/page/settings.js \
+  '  bindings.sort(([a], [b]) => rank(a) - rank(b));' '  bindings.sort(([a], [b]) => rank(b) - rank(a));' \
+  'the keys in effect listed in reverse of trovelyn.ini'"'"'s order'
+m page-set-binding-row page testbed/web/page/settings.js \
+  '`${keyLabel(value.name)} (${value.name}, ${value.code})`' '`${keyLabel(value.name)} (${value.code}, ${value.name})`' \
+  'a key in effect shown with its code where its name goes'
+m page-set-category-name page testbed/web/page/settings.js \
+  ": word.charAt(0).toUpperCase() + word.slice(1)))" ": word))" \
+  'the blip colours named in lower case (under the bridges)'
+m page-set-note-where page testbed/web/page/settings.js \
+  "const where = note.lines.length ? \`Line \${note.lines.join(', ')}\` : 'The whole file';" \
+  "const where = \`Line \${note.lines.join(', ')}\`;" \
+  'a note on the whole file is headed "Line :"'
+m page-set-check-again page testbed/web/page/settings.js \
+  '      checkAgain = false;
+      check();' '      checkAgain = false;' \
+  'text typed while a check runs is never checked: the notes are of older text'
+m page-set-keep-line-end page testbed/web/page/settings.js \
+  '      lineEnd = lineEndOf(answer.data.text);' '' \
+  'a CR LF trovelyn.ini saved from the editor gets LF line ends'
+m page-set-save-error page testbed/web/page/settings.js \
+  '      say('"''"');
+      fail(answer.error);' '      say('"''"');
+      fail('"''"');' \
+  'a failed save says nothing of why'
+m page-set-saved-early page testbed/web/page/settings.js \
+  '    if (restarting && started()) {' '    if (restarting) {' \
+  'the panel says Saved before the plugin has restarted'
+m page-set-discard page testbed/web/page/settings.js \
+  "reload.addEventListener('click', () => { dirty = false; fail(''); say(''); load(false); });" \
+  "reload.addEventListener('click', () => { fail(''); say(''); load(true); });" \
+  'Discard edits keeps the edits'
+m page-set-laptop-save page testbed/web/page/settings.js \
+  '    check();
+    save();' '    check();' \
+  'the laptop keys are put in the editor but never saved'
+m page-set-first-heading page testbed/web/page/settings.js \
+  "      if (section === 'CONTROLS' && heading < 0) heading = k;" "      if (section === 'CONTROLS') heading = k;" \
+  'the laptop keys added under a second [CONTROLS] heading, not the first'
+m page-set-splice page testbed/web/page/settings.js \
+  '  if (missing.length && heading >= 0) lines.splice(heading + 1, 0, ...missing);' \
+  '  if (missing.length && heading >= 0) lines.splice(heading, 0, ...missing);' \
+  'the laptop keys added above the [CONTROLS] heading, in the section before it'
+m page-set-key-case page testbed/web/page/settings.js \
+  '.find((name) => name === set[1].trim().toUpperCase());' '.find((name) => name === set[1].trim());' \
+  'a lower-case open= line is kept and a second OPEN= added'
+m page-screen-align page testbed/web/page/screen.js \
+  "  ctx.textAlign = line.centre ? 'center' : 'left';" "  ctx.textAlign = line.centre ? 'left' : 'center';" \
+  'centred lines drawn from their left edge, and the others centred'
+m page-screen-x page testbed/web/page/screen.js \
+  '  const x = line.x * width;' '  const x = line.x * height;' \
+  'lines drawn too far left on a wide screen'
+m page-screen-no-shadow page testbed/web/page/screen.js \
+  '  if (shadowDistance > 0) {' '  if (shadowDistance >= 0) {' \
+  'lines the game draws without a shadow get one'
+m page-screen-shadow-scale page testbed/web/page/screen.js \
+  'Math.max(1, shadowDistance * SHADOW_PX_PER_DISTANCE * unit);' 'Math.max(1, shadowDistance * SHADOW_PX_PER_DISTANCE);' \
+  'the drop shadow keeps its 720-line size on a bigger screen'
+m page-screen-alpha page testbed/web/page/screen.js \
+  '  return `rgba(${r}, ${g}, ${b}, ${a / 255})`;' '  return `rgba(${r}, ${g}, ${b}, ${a})`;' \
+  'half-transparent text drawn opaque'
+m page-screen-clear page testbed/web/page/screen.js \
+  '  ctx.clearRect(0, 0, canvas.width, canvas.height);' '' \
+  'the last frame'"'"'s text stays on the canvas under the new'
+m page-screen-announce page testbed/web/page/screen.js \
+  '      announcer.textContent = highlighted;' '' \
+  'the highlighted row is never read out'
+m page-main-hint-started page testbed/web/page/main.js \
+  "  if (!open || current.frame === 0) hint.append(" "  if (!open) hint.append(" \
+  'before the plugin starts the hint says no key opens the menu'
+m page-main-hint-unbound page testbed/web/page/main.js \
+  "  else if (!open.code) hint.append('No key opens the menu: set OPEN in the settings below.');" '' \
+  'with OPEN unset the hint says to press "none"'
+m page-main-hint-hidden page testbed/web/page/main.js \
+  '  if (hintHidden || !current) return;' '  if (!current) return;' \
+  'the first-run hint stays over a drawn menu'
+m page-main-offline-first page testbed/web/page/main.js \
+  '      if (retryDelay > 250) setOffline(true);' '      if (retryDelay >= 250) setOffline(true);' \
+  'one dropped connection already dims the page as if the server were gone'
+m page-main-retry-reset page testbed/web/page/main.js \
+  "    retryDelay = 250;
+    setConnection('connected');" "    setConnection('connected');" \
+  'once the server has been away, every later blip dims the page at once'
+m page-main-online-again page testbed/web/page/main.js \
+  "    setConnection('connected');
+    setOffline(false);" "    setConnection('connected');" \
+  'the page stays dimmed, its buttons disabled, after the server is back'
+m page-main-error-clears page testbed/web/page/main.js \
+  '  else errors.delete(source);' '' \
+  'an error stays in the alert after the same action has gone through'
+m page-main-restart-quiet page testbed/web/page/main.js \
+  '  if (text && restarting) return; // the server is expected' '  if (false) return; // the server is expected' \
+  'keys pressed while the plugin restarts raise an alarm'
+m page-main-restart-dropped page testbed/web/page/main.js \
+  "    if (restarting) setConnection('restarting');
+    else {" "    {" \
+  'a dropped stream during a restart dims the page as if the server were gone'
+m page-main-catalogue-once page testbed/web/page/main.js \
+  '    catalogueLoaded = true;' '' \
+  'the catalogue is fetched again at every reconnect, and the map'"'"'s view reset'
+m page-main-fs-bound page testbed/web/page/main.js \
+  "  if (typingInto(event.target) || isBound('KeyF', boundCodes)) return;" "  if (typingInto(event.target)) return;" \
+  'F bound to a game action also toggles full screen'
+m page-main-fs-typing page testbed/web/page/main.js \
+  "  if (typingInto(event.target) || isBound('KeyF', boundCodes)) return;" "  if (isBound('KeyF', boundCodes)) return;" \
+  'typing an f into the settings editor goes full screen'
+eq page-set-comment 'a commented-out line'"'"'s name keeps its ";", so it matches no key name either way'
+m page-panels-log-follow page testbed/web/page/panels.js \
+  '    if (follow) list.scrollTop = list.scrollHeight;' '' \
+  'the position log does not scroll to the line just written'
+m page-panels-log-slice page testbed/web/page/panels.js \
+  'list.append(...lines.slice(shown.length).map(' 'list.append(...lines.slice(shown.length - 1).map(' \
+  'each new position log line shows the one before it again'
+m page-pad-legend page testbed/web/page/pad.js \
+  '    onKey(bindings[button.dataset.action].code, true);' '' \
+  'a pad press does not light its key in the legend'
+m page-ctl-busy page testbed/web/page/controls.js \
+  '    if (pending.has(control)) return;' '' \
+  'Pause clicked twice while the server answers toggles twice'
+m page-keys-typing-held page testbed/web/page/keys.js \
+  '      if (!typing) down.add(code);' '      down.add(code);' \
+  'a key typed in the editor and let go outside it reaches the game as a release'
+m page-keys-error-400 page testbed/web/page/keys.js \
+  "    onError(!answer.ok && answer.status !== 400 ? answer.error : '');" "    onError(!answer.ok ? answer.error : '');" \
+  'a key the host has no name for puts an error in the alert'
+m page-keys-own page testbed/web/page/keys.js \
+  '    if (ownKeys(event)) return;' '' \
+  'the arrows that pan the map also move the menu in the game'
+m page-api-status page testbed/web/page/api.js \
+  '    return { ok: false, error, status: response.status };' '    return { ok: false, error };' \
+  'a key the host has no name for puts an error in the alert'
+m page-mirror-no-title page testbed/web/page/mirror.js \
+  '.filter((line) => line.scale === rowScale && titles.length > 0)' '.filter((line) => line.scale === rowScale)' \
+  'with no menu open the status message is read out as row 1'
+m page-ctl-choice page testbed/web/page/controls.js \
+  '    if (![...select.options].some((option) => option.value === value)) select.add(new Option(value, value));' '' \
+  'a screen size the select does not name shows as none'
 m page-api-error page testbed/web/page/api.js \
   "const error = data && typeof data.error === 'string' ? data.error : \`\${method} \${path} failed (\${response.status}).\`;" \
   "const error = \`\${method} \${path} failed (\${response.status}).\`;" \

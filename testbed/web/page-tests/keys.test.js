@@ -28,7 +28,7 @@ test('a key is kept from the browser exactly when a binding in effect uses it', 
 });
 
 test('the legend names keys as a player knows them', () => {
-  const cases = [['VK_F5', 'F5'], ['VK_NUMPAD8', 'Num 8'], ['VK_BACK', 'Backspace'], ['A', 'A'], ['', 'none']];
+  const cases = [['VK_F5', 'F5'], ['VK_NUMPAD8', 'Num 8'], ['VK_BACK', 'Backspace'], ['A', 'A'], ['VK_HOME', 'Home'], ['', 'none']];
   for (const [name, label] of cases) assert.equal(keyLabel(name), label, name);
 });
 
@@ -68,4 +68,43 @@ test('the browser keeps no bound key, and no scrolling key while the game screen
     ['Tab', true, false],
   ];
   for (const [code, onScreen, kept] of cases) assert.equal(keepFromBrowser(code, defaults, onScreen), kept, `${code} ${onScreen}`);
+});
+
+test('the keys the page sends: every field of a game key, none the map or a text field takes, a release for each key held when the page loses the focus', async () => {
+  const { installDom, makeEvent, settle } = await import('./dom.js');
+  const { attachKeyboard } = await import('./../page/keys.js');
+  const dom = installDom({ html: '<div id="screen" tabindex="0"></div><svg id="map"></svg><input id="x" type="number"><input id="box" type="checkbox">' });
+  const posted = [];
+  dom.answer((request) => {
+    posted.push(JSON.parse(request.body));
+    return request.body.includes('"Foo"') ? { status: 400, body: { error: 'unknown key code "Foo"' } } : { body: { vk: 1 } };
+  });
+  const errors = [];
+  const lit = [];
+  attachKeyboard({
+    getBoundCodes: () => new Set([0x74]), onKey: (vk, down) => lit.push([vk, down]), onError: (error) => errors.push(error),
+    ownKeys: (event) => event.target === dom.$('map') && event.code === 'ArrowUp', isScreen: (target) => target === dom.$('screen'),
+  });
+  let stamp = 1000;
+  const key = (type, target, code, extra = {}) => {
+    const event = makeEvent(type, { target, code, key: code, timeStamp: stamp++, ...extra });
+    target.dispatchEvent(event);
+    return event.defaultPrevented;
+  };
+  assert.equal(key('keydown', dom.$('screen'), 'F5', { repeat: true, altKey: true }), true, 'a bound key is kept from the browser');
+  assert.equal(key('keydown', dom.$('map'), 'ArrowUp'), false, 'the map\'s own key');
+  assert.equal(key('keydown', dom.$('x'), 'Digit5'), false, 'typed into the marker\'s x');
+  assert.equal(key('keydown', dom.$('box'), 'Digit6'), false, 'a checkbox does not take keys: the game does');
+  assert.equal(key('keydown', dom.$('screen'), 'Foo'), false);
+  await settle(() => posted.length === 3 && errors.length === 3);
+  assert.deepEqual(posted, [
+    { type: 'keydown', code: 'F5', key: 'F5', repeat: true, altKey: true, t: 1000 },
+    { type: 'keydown', code: 'Digit6', key: 'Digit6', repeat: false, altKey: false, t: 1003 },
+    { type: 'keydown', code: 'Foo', key: 'Foo', repeat: false, altKey: false, t: 1004 },
+  ]);
+  assert.deepEqual(errors, ['', '', ''], 'a key the host has no name for is no error to show');
+  dom.window.dispatchEvent(makeEvent('blur', { bubbles: false }));
+  await settle(() => posted.length === 6);
+  assert.deepEqual(posted.slice(3).map((body) => `${body.type} ${body.code}`).sort(), ['keyup Digit6', 'keyup F5', 'keyup Foo']);
+  assert.deepEqual(lit.slice(-3).map(([, down]) => down), [false, false, false], 'and the legend let go of them');
 });

@@ -16,6 +16,7 @@ test('the mirror: the title first and no row, rows numbered down the screen, a s
     ['No marker set.', 'status', undefined],
   ]);
   assert.deepEqual(mirrorLines([]), []);
+  assert.deepEqual(mirrorLines([status]).map(({ kind }) => kind), ['status'], 'with no menu open the status message is no row');
 });
 
 test('a pad click lasts one tap however quick, and a hold as long as it is held', () => {

@@ -27,3 +27,154 @@ test('the laptop keys replace the bindings read, add the missing ones, and leave
   for (const [what, text, expected] of cases) assert.equal(withBindings(text, keys), expected, what);
   assert.deepEqual(Object.keys(LAPTOP_KEYS).sort(), ['BACK', 'BACK2', 'DOWN', 'ENTER', 'OPEN', 'UP', 'WRITE_COORDS']);
 });
+
+test('the laptop keys go under the first [CONTROLS] heading, and only into that section', () => {
+  assert.equal(withBindings('[CONTROLS]\nOPEN=VK_F5\n[COLOURS]\nX=1\n[CONTROLS]\nBACK=VK_NUMPAD0\n', { OPEN: 'M', UP: 'VK_UP' }),
+    '[CONTROLS]\nUP=VK_UP\nOPEN=M\n[COLOURS]\nX=1\n[CONTROLS]\nBACK=VK_NUMPAD0\n');
+});
+
+// The settings panel on a stand-in page, with a server the test answers.
+async function settingsPanel({ file = 'OPEN=VK_F5\n', effective = {}, sample = false } = {}) {
+  const { installDom, settle } = await import('./dom.js');
+  const { createSettings } = await import('../page/settings.js');
+  const dom = installDom();
+  const server = { file, effective, sample, checks: [], holdChecks: null, notes: () => [], save: () => ({ body: { restarting: true } }) };
+  dom.answer(async (request) => {
+    if (request.path === '/api/settings' && request.method === 'GET') {
+      return { body: { text: server.file, effective: server.effective, ...(server.sample ? { sample: true } : {}) } };
+    }
+    if (request.path === '/api/settings' && request.method === 'PUT') return server.save(request);
+    if (request.path === '/api/settings/check') {
+      const { text } = JSON.parse(request.body);
+      server.checks.push(text);
+      if (server.holdChecks) await server.holdChecks;
+      return { body: { notes: server.notes(text) } };
+    }
+    return { status: 404, body: { error: 'no' } };
+  });
+  const $ = dom.$;
+  const events = { saved: 0, restarted: 0 };
+  const page = { started: false };
+  const settings = createSettings({
+    effective: $('settings-effective'), colourList: $('blip-colours'), editor: $('settings-editor'),
+    gutter: $('settings-gutter'), notes: $('settings-notes'), apply: $('settings-apply'), reload: $('settings-reload'),
+    laptop: $('settings-laptop'), message: $('settings-message'), error: $('settings-error'),
+    started: () => page.started, onSaved: () => { events.saved += 1; }, onRestarted: () => { events.restarted += 1; },
+  });
+  const editor = $('settings-editor');
+  const type = (text) => { editor.value = text; editor.dispatchEvent({ type: 'input' }); };
+  // A load of the settings, waited for until the page has its answer.
+  const reads = () => dom.requests.filter((request) => request.method === 'GET').length;
+  async function loaded(load) {
+    const before = reads();
+    load();
+    await settle(() => reads() > before, 'the settings read');
+    await new Promise((wake) => setTimeout(wake, 20)); // the answer's own continuations
+  }
+  return { dom, $, server, settings, page, events, editor, type, settle, loaded };
+}
+
+test('the settings in effect: the controls in the file\'s order as the keyboard names them, the log switch, the colours by category', async () => {
+  const { $, settings, page, settle, server } = await settingsPanel({ effective: {
+    BACK: { name: 'VK_NUMPAD0', code: 96 }, OPEN: { name: 'VK_F5', code: 116 }, UP: { name: '', code: 0 },
+    logEnabled: 2, colours: { UNDER_THE_BRIDGES: 46 },
+  } });
+  settings.load();
+  await settle(() => $('settings-editor').dataset.loaded === 'true');
+  assert.equal($('settings-effective').textContent, 'The settings in effect show once the plugin has started.');
+  page.started = true;
+  server.file = 'OPEN=VK_F6\n';
+  settings.load();
+  await settle(() => $('settings-effective').querySelector('table'));
+  const rows = $('settings-effective').querySelectorAll('tr').map((tr) => tr.children.map((cell) => cell.textContent));
+  assert.deepEqual(rows, [
+    ['[CONTROLS]'],
+    ['OPEN', 'F5 (VK_F5, 116)'],
+    ['BACK', 'Num 0 (VK_NUMPAD0, 96)'],
+    ['UP', 'no key: see what the plugin will read, above'],
+    ['[SETTINGS]'],
+    ['WRITE_COORDS', '2: the position log is off'],
+    ['[COLOURS]'],
+    ['UNDER_THE_BRIDGES', '46'],
+  ]);
+  assert.deepEqual($('blip-colours').querySelectorAll('li').map((li) => li.textContent), ['Under the Bridges']);
+});
+
+test('the editor holds the file; the checker\'s notes stand beside their lines, and a note\'s button selects its line', async () => {
+  const { $, settings, server, settle, editor } = await settingsPanel({ file: '[CONTROLS]\r\nOPEN=F5\r\nUP=VK_UP\r\n', sample: true });
+  server.notes = () => [{ lines: [2], message: 'did you mean VK_F5?' }, { lines: [], message: 'no [SETTINGS] section' }];
+  settings.load();
+  await settle(() => $('settings-notes').querySelectorAll('li').length === 2);
+  assert.equal(editor.value, '[CONTROLS]\nOPEN=F5\nUP=VK_UP\n');
+  assert.deepEqual(server.checks, ['[CONTROLS]\r\nOPEN=F5\r\nUP=VK_UP\r\n'], 'the checker reads the file as it will be saved');
+  assert.match($('settings-message').textContent, /no trovelyn\.ini yet: this is the one Trovelyn ships with/);
+  const notes = $('settings-notes').querySelectorAll('li');
+  assert.deepEqual(notes.map((li) => li.textContent), ['1Line 2: did you mean VK_F5?', '2The whole file: no [SETTINGS] section']);
+  const marks = $('settings-gutter').querySelectorAll('span');
+  assert.deepEqual(marks.map((mark) => [mark.textContent, mark.style.top]), [['1', '23px']], 'one line down from the first, 18 px a line');
+  notes[0].querySelector('button').click();
+  assert.deepEqual([editor.selectionStart, editor.selectionEnd], [11, 18], 'OPEN=F5 selected');
+});
+
+test('one check at a time, and the latest text is the one checked', async () => {
+  const { $, settings, server, settle, type } = await settingsPanel({ file: 'A\n' });
+  let release;
+  server.holdChecks = new Promise((resolve) => { release = resolve; });
+  server.notes = (text) => [{ lines: [1], message: `about ${text}` }];
+  settings.load();
+  await settle(() => server.checks.length === 1);
+  type('B\n');
+  await new Promise((wake) => setTimeout(wake, 400));
+  type('C\n');
+  await new Promise((wake) => setTimeout(wake, 400));
+  server.holdChecks = null;
+  release();
+  await settle(() => $('settings-notes').textContent.includes('about C'), 'the notes on the latest text');
+  assert.deepEqual(server.checks, ['A\n', 'C\n'], 'one check after the first, of the latest text');
+});
+
+test('a save keeps the file\'s line ends and says the plugin restarts, then that it has; a failed save says why', async () => {
+  const { $, settings, server, settle, page, events, type, loaded } = await settingsPanel({ file: 'OPEN=VK_F5\r\n' });
+  const puts = [];
+  server.save = (request) => { puts.push(request); return { body: { restarting: true } }; };
+  settings.load();
+  await settle(() => $('settings-editor').dataset.loaded === 'true');
+  type('OPEN=VK_F6\n');
+  $('settings-apply').click();
+  await settle(() => events.saved === 1);
+  assert.deepEqual(puts.map((put) => [put.body, put.type]), [['OPEN=VK_F6\r\n', 'text/plain; charset=utf-8']]);
+  assert.equal($('settings-message').textContent, 'Restarting the plugin…');
+  assert.equal(settings.restarting(), true);
+  server.file = 'OPEN=VK_F6\r\n';
+  await loaded(settings.load); // the new game, not yet started
+  assert.equal($('settings-message').textContent, 'Restarting the plugin…', 'not yet: the plugin has not started');
+  page.started = true;
+  settings.load();
+  await settle(() => events.restarted === 1);
+  assert.equal($('settings-message').textContent, 'Saved. The plugin has restarted with the new trovelyn.ini.');
+
+  server.save = () => ({ status: 500, body: { error: 'trovelyn.ini was not changed: the disk is full' } });
+  $('settings-apply').click();
+  await settle(() => $('settings-error').textContent !== '');
+  assert.equal($('settings-error').textContent, 'trovelyn.ini was not changed: the disk is full');
+  assert.equal($('settings-message').textContent, '');
+  assert.equal(events.saved, 1, 'no restart');
+});
+
+test('edits outlast the frames\' reloads, Discard edits brings the file back, and the laptop keys are saved at once', async () => {
+  const { $, settings, server, settle, editor, type, events, loaded } = await settingsPanel({ file: '[CONTROLS]\nOPEN=VK_F5\n' });
+  const puts = [];
+  server.save = (request) => { puts.push(request.body); return { body: { restarting: true } }; };
+  settings.load();
+  await settle(() => editor.value === '[CONTROLS]\nOPEN=VK_F5\n');
+  type('[CONTROLS]\nOPEN=VK_F9\n');
+  await loaded(settings.load); // as a frame with new bindings does
+  assert.equal(editor.value, '[CONTROLS]\nOPEN=VK_F9\n', 'what the player typed stays');
+  $('settings-reload').click();
+  await settle(() => editor.value === '[CONTROLS]\nOPEN=VK_F5\n', 'the file back in the editor');
+
+  $('settings-laptop').click();
+  await settle(() => events.saved === 1, 'the laptop keys saved');
+  assert.match(puts[0], /^OPEN=M$/m);
+  assert.match(puts[0], /^UP=VK_UP$/m);
+});
