@@ -96,7 +96,7 @@ m web-srv-timeout-status server testbed/web/server/http_server.cpp \
   '    refuse(c, 408, "the request took too long to arrive");' '    refuse(c, 400, "the request took too long to arrive");' \
   'a request that trickles in answers 400 instead of 408'
 m web-srv-pipelined server testbed/web/server/http_server.cpp \
-  '  if (!c.in.empty()) takeHead(id, c, check);' '' \
+  '  if (!c.in.empty()) takeHead(id, c, check);' '  if (c.in.empty()) takeHead(id, c, check);' \
   'a request sent right behind another on one connection waits for ever'
 m web-srv-chunk-decimal server testbed/web/server/http_server.cpp \
   'std::snprintf(size, sizeof size, "%zx\r\n", text.size());' 'std::snprintf(size, sizeof size, "%zu\r\n", text.size());' \
@@ -165,8 +165,8 @@ m web-srv-chunk-end server testbed/web/server/http_server.cpp \
   '  out += size + text + "\r\n";' '  out += size + text;' \
   'event stream chunks are not ended: every tab'"'"'s stream breaks'
 m web-srv-stream-first server testbed/web/server/http_server.cpp \
-  '    if (!response.body.empty()) appendChunk(c.out, response.body);' '' \
-  'a tab that opens its stream is not sent the whole state first'
+  '    if (!response.body.empty()) appendChunk(c.out, response.body);' '    if (!response.body.empty()) c.out += response.body;' \
+  'a stream'"'"'s first event is sent without its chunk size: the tab'"'"'s stream breaks at once'
 m web-srv-stream-channel-set server testbed/web/server/http_server.cpp \
   '    c.channel = response.eventChannel;' '' \
   'a tab that asks for the calls gets the stream without them'
@@ -208,7 +208,7 @@ m web-srv-continue-text server testbed/web/server/http_server.cpp \
   'a 100 Continue without its blank line: the client reads the answer as its headers'
 m web-srv-head-reset server testbed/web/server/http_server.cpp \
   $'  c.request = {};\n  c.headOnly = false;' '  c.request = {};' \
-  'a GET sent after a HEAD on one connection is answered without its body'
+  'a request refused right after a HEAD on its connection is answered without its body'
 m web-srv-send-offset server testbed/web/server/http_server.cpp \
   '::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);' \
   '::send(c.fd, c.out.data(), c.out.size() - c.sent, MSG_NOSIGNAL);' \

@@ -3,6 +3,7 @@
 // on its port, a save cut short and paths that lead out of the page folder.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -426,6 +427,62 @@ TEST(CommandLine, NamedPortIsTheOneServed) {
   fs::remove_all(dir);
 }
 
+// The server is reached from this machine only: at its other addresses
+// (those another machine would use) nothing listens.
+TEST_F(Limits, OnlyThisMachineReachesTheServer) {
+  start();
+  ifaddrs* interfaces = nullptr;
+  ASSERT_EQ(getifaddrs(&interfaces), 0);
+  int tried = 0;
+  for (const ifaddrs* at = interfaces; at != nullptr; at = at->ifa_next) {
+    if (at->ifa_addr == nullptr || at->ifa_addr->sa_family != AF_INET) continue;
+    sockaddr_in address = *reinterpret_cast<const sockaddr_in*>(at->ifa_addr);
+    if ((ntohl(address.sin_addr.s_addr) >> 24) == 127) continue;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.port));
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    EXPECT_NE(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+        << "reached at " << inet_ntoa(address.sin_addr);
+    close(fd);
+    ++tried;
+  }
+  freeifaddrs(interfaces);
+  if (tried == 0) GTEST_SKIP() << "this machine has no address but its own loopback";
+  EXPECT_EQ(state().value("frame", -1), 0) << "and at 127.0.0.1 it answers";
+}
+
+// Reads a stream into received until it holds text, or ten seconds pass
+// without a byte.
+bool readUntil(int fd, std::string& received, const std::string& text) {
+  char buffer[4096];
+  while (received.find(text) == std::string::npos) {
+    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) return false;
+    received.append(buffer, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+// A tab that asks for the native calls gets them in the changes that follow
+// its first state too, as the menu opens.
+TEST_F(Limits, CallsGoOnReachingTheTabThatAskedForThem) {
+  start();
+  const int tab = connectTo(server.port);
+  ASSERT_GE(tab, 0);
+  ASSERT_TRUE(sendAll(tab, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n"));
+  std::string received;
+  ASSERT_TRUE(readUntil(tab, received, "\n\n")) << received;
+  const std::string asJson = "Content-Type: application/json\r\n";
+  request("POST /api/key", asJson, R"({"type":"keydown","code":"F5"})");
+  request("POST /api/step", asJson, R"({"ms":60})");
+  request("POST /api/key", asJson, R"({"type":"keyup","code":"F5"})");
+  request("POST /api/step", asJson, R"({"ms":300})");
+  EXPECT_TRUE(readUntil(tab, received, "Teleport Menu")) << received.substr(0, 600);
+  const std::size_t changes = received.find("event: delta");
+  ASSERT_NE(changes, std::string::npos) << received.substr(0, 600);
+  EXPECT_NE(received.find("\"calls\":", changes), std::string::npos) << received.substr(changes, 600);
+  close(tab);
+}
+
 // One answer off a kept-alive connection: its head and as many bytes of body
 // as its Content-Length says (none for a HEAD); what came behind it stays in
 // pending. Empty when the answer does not come whole.
@@ -517,6 +574,14 @@ TEST_F(Limits, RefusedRequestEndsItsConnection) {
     EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << c.name << "\n" << answer.substr(0, 300);
     EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << c.name << ": answered twice\n" << answer.substr(0, 600);
   }
+
+  // Refused right after a HEAD on the same connection: the refusal has its body.
+  const std::string afterHead =
+      ask(server.port, "HEAD /style.css HTTP/1.1\r\n" + hostLine + "\r\nPOST /api/key HTTP/1.1\r\n" + hostLine +
+                           "Origin: http://evil.example\r\nContent-Type: application/json\r\n\r\n");
+  const std::string refused = bodyOf(afterHead);
+  EXPECT_EQ(statusOf(refused), 403) << afterHead;
+  EXPECT_EQ(objectOf(refused).value("error", ""), "changes are taken only from the page this server serves") << afterHead;
 }
 
 // A page file far bigger than the socket takes at once arrives whole and in order.
