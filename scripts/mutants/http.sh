@@ -285,8 +285,8 @@ m web-main-dir-exit server testbed/web/server/main.cpp \
   $'failed.message().c_str());\n    return 1;' $'failed.message().c_str());\n    return 2;' \
   'a game folder that cannot be made ends the server with the usage'"'"'s status 2'
 m web-main-served-exit server testbed/web/server/main.cpp \
-  'return served ? 0 : 1;' 'return 0;' \
-  'a server that cannot listen ends with status 0'
+  'return served ? 0 : 1;' 'return served ? 0 : 2;' \
+  'a server that cannot listen ends with the usage'"'"'s status 2'
 
 # page_files and request_guard.
 m web-page-default-type server testbed/web/server/page_files.cpp \
