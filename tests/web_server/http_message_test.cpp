@@ -27,6 +27,7 @@ const HeadCase kHeads[] = {
     {"header without colon", "GET / HTTP/1.1\r\nHost", 400},
     {"space before colon", "GET / HTTP/1.1\r\nHost : a", 400},
     {"control byte in a value", "GET / HTTP/1.1\r\nHost: a\x01", 400},
+    {"tab inside a value", "GET / HTTP/1.1\r\nUser-Agent: a\tb", 0},
 };
 
 TEST(HttpHead, RequestLinesAndHeaders) {
@@ -55,6 +56,23 @@ TEST(HttpHead, PathDecodedQueryDroppedNamesInLowerCase) {
   EXPECT_EQ(request.header("origin"), "");
 }
 
+// Escapes decode to their bytes, with either case of hex digit.
+TEST(HttpHead, EscapesDecodeToTheirBytes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/a%2Fb", "/a/b"},
+      {"/%41b%2f", "/Ab/"},
+      {"/caf%c3%A9", "/caf\xc3\xa9"},
+  };
+  for (const auto& [target, path] : cases) {
+    http::Request request;
+    int status = 0;
+    std::string error;
+    ASSERT_TRUE(http::readHead(std::string("GET ") + target + " HTTP/1.1", request, status, error)) << target << ": " << error;
+    EXPECT_EQ(request.path, path) << target;
+    EXPECT_EQ(request.target, target);
+  }
+}
+
 struct FramingCase {
   const char* name;
   const char* headers;
@@ -69,6 +87,7 @@ const FramingCase kFramings[] = {
     {"the limit", "\r\nContent-Length: 1048576", 0, false, 1048576},
     {"past the limit", "\r\nContent-Length: 1048577", 413, false, 0},
     {"a huge length", "\r\nContent-Length: 99999999999999999999999", 400, false, 0},
+    {"a length that wraps to 1", "\r\nContent-Length: 18446744073709551617", 400, false, 0},
     {"not a number", "\r\nContent-Length: 12x", 400, false, 0},
     {"negative", "\r\nContent-Length: -1", 400, false, 0},
     {"two lengths", "\r\nContent-Length: 1\r\nContent-Length: 1", 400, false, 0},
@@ -168,6 +187,12 @@ TEST(HttpAnswer, HeadNamesTheStatusAndFramesTheBody) {
     response.set_content("{}", "application/json");
     EXPECT_EQ(http::answerHead(response, c.close), c.head);
   }
+
+  // A header set again is replaced, not sent twice.
+  http::Response response;
+  response.set_header("Allow", "GET");
+  response.set_header("Allow", "GET, POST");
+  EXPECT_EQ(http::answerHead(response, false), "HTTP/1.1 200 OK\r\nAllow: GET, POST\r\nContent-Length: 0\r\n\r\n");
 }
 
 }  // namespace

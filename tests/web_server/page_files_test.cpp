@@ -21,6 +21,7 @@ TEST(PageFiles, OnlyRegularFilesInsideThePageFolder) {
   std::ofstream(page / "index.html") << "<p>";
   std::ofstream(page / "style.css") << "p{}";
   std::ofstream(page / "main.js") << "export {};";
+  std::ofstream(page / "save.bin") << "\x01\x02";
   std::ofstream(root / "secret.txt") << "not for the page";
   std::ofstream(root / "page-extra.js") << "beside the folder, sharing its name as a prefix";
   fs::create_directories(root / "pags");  // a sibling whose name is as long as the page folder's
@@ -41,6 +42,7 @@ TEST(PageFiles, OnlyRegularFilesInsideThePageFolder) {
       {"/", "/index.html", "text/html; charset=utf-8"},
       {"/style.css", "/style.css", "text/css; charset=utf-8"},
       {"/main.js", "/main.js", "text/javascript; charset=utf-8"},  // a module the browser runs only by this type
+      {"/save.bin", "/save.bin", "application/octet-stream"},  // never run as a page
       {"/alias.css", "/style.css", "text/css; charset=utf-8"},  // a link that stays inside
       {"/leak.txt", nullptr, nullptr},
       {"/up/secret.txt", nullptr, nullptr},

@@ -22,6 +22,7 @@ const Case kCases[] = {
     {"own name, other port", {"GET", "/", "127.0.0.1:8124", "", ""}, 403},
     {"own name without port", {"GET", "/", "localhost", "", ""}, 403},
     {"name with our name as prefix", {"GET", "/", "localhost:81234", "", ""}, 403},
+    {"own name, no colon before the port", {"GET", "/", "localhost#8123", "", ""}, 403},
     {"own name as a suffix", {"GET", "/", "evil.localhost:8123", "", ""}, 403},
     {"NUL in the path", {"GET", std::string_view("/style.css\0.html", 16), "localhost:8123", "", ""}, 400},
     {"line feed in the path", {"GET", "/a\nb", "localhost:8123", "", ""}, 400},

@@ -93,6 +93,21 @@ TEST(Requests, GoodBodiesAreRead) {
   EXPECT_EQ(request.frames, 0u);
   EXPECT_EQ(request.ms, 250u);
 
+  web::KeyEvent key{};
+  ASSERT_TRUE(web::readKeyEvent(R"({"type":"keydown","code":"KeyA","t":"soon"})", key, error)) << error;
+  EXPECT_FALSE(key.up);
+  EXPECT_EQ(key.code, "KeyA");
+  EXPECT_FALSE(key.repeat);
+  EXPECT_FALSE(key.alt);
+  EXPECT_FALSE(key.stamped) << "a \"t\" that is not a number is no stamp";
+  ASSERT_TRUE(web::readKeyEvent(R"({"type":"keyup","code":"F5","repeat":true,"altKey":true,"t":1060.5})", key, error))
+      << error;
+  EXPECT_TRUE(key.up);
+  EXPECT_TRUE(key.repeat);
+  EXPECT_TRUE(key.alt);
+  EXPECT_TRUE(key.stamped);
+  EXPECT_DOUBLE_EQ(key.pageMs, 1060.5);
+
   tb::Vec3 at{9, 9, 9};
   ASSERT_TRUE(web::readMarker(R"({"x":-1215.5,"y":3496})", at, error)) << error;
   EXPECT_FLOAT_EQ(at.x, -1215.5f);
@@ -100,6 +115,9 @@ TEST(Requests, GoodBodiesAreRead) {
   EXPECT_FLOAT_EQ(at.z, 0.0f);  // z is optional
   ASSERT_TRUE(web::readMarker(R"({"x":1,"y":2,"z":-30})", at, error)) << error;
   EXPECT_FLOAT_EQ(at.z, -30.0f);
+  ASSERT_TRUE(web::readMarker(R"({"x":-1000000,"y":1000000})", at, error)) << error;  // the edges are inside
+  EXPECT_FLOAT_EQ(at.x, -1e6f);
+  EXPECT_FLOAT_EQ(at.y, 1e6f);
 
   web::WorldChange change;
   ASSERT_TRUE(web::readWorld(R"({"resolution":"tiny"})", change, error)) << error;
@@ -137,6 +155,7 @@ TEST(Requests, SettingsFileMustBeText) {
       {"OPEN=\xE0\x80\xAF", false},    // an overlong '/' in three bytes
       {"OPEN=\xED\xA0\x80", false},    // a surrogate
       {"OPEN=\xF4\x90\x80\x80", false},  // past U+10FFFF
+      {"OPEN=\xFC\x80\x80\x80", false},  // the lead byte of a five-byte form
       {"OPEN=\xFF", false},
   };
   for (const auto& c : cases) {

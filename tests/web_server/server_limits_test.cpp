@@ -3,6 +3,7 @@
 // on its port, a save cut short and paths that lead out of the page folder.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -385,7 +386,7 @@ int runServerWith(const std::string& args, std::string& output) {
 // A mistake on the command line is told, with the usage, and nothing starts;
 // a game that cannot run is named with the reason.
 TEST(CommandLine, MistakesExitWithTheUsageOrTheReason) {
-  for (const char* args : {"--port 65536", "--port -1", "--port 80x", "--port", "--bogus"}) {
+  for (const char* args : {"--port 65536", "--port -1", "--port 80x", "--port ''", "--port", "--page", "--bogus"}) {
     SCOPED_TRACE(args);
     std::string output;
     EXPECT_EQ(runServerWith(args, output), 2) << output;
@@ -394,7 +395,204 @@ TEST(CommandLine, MistakesExitWithTheUsageOrTheReason) {
   std::string output;
   EXPECT_EQ(runServerWith("--game /bin/true", output), 1) << output;
   EXPECT_NE(output.find("the game did not start: /bin/true ended before its first frame"), std::string::npos) << output;
+  const fs::path notFolder = fs::temp_directory_path() / ("trovelyn-web-not-a-folder-" + std::to_string(getpid()));
+  std::ofstream(notFolder) << "a file";
+  output.clear();
+  EXPECT_EQ(runServerWith("--dir " + notFolder.string(), output), 1) << output;
+  EXPECT_NE(output.find("trovelyn-web: cannot use the game folder " + notFolder.string() + ": "), std::string::npos)
+      << output;
+  fs::remove(notFolder);
   fs::remove_all(fs::temp_directory_path() / "trovelyn-web-usage");
+}
+
+// --port N listens on N and names it.
+TEST(CommandLine, NamedPortIsTheOneServed) {
+  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  const int port = ntohs(address.sin_port);
+  close(probe);  // free again, for the server to take
+  const fs::path dir = fs::temp_directory_path() / ("trovelyn-web-port-" + std::to_string(getpid()));
+  testing_support::ServerProcess server =
+      testing_support::startServer({"--stepped", "--port", std::to_string(port), "--dir", dir.string()});
+  EXPECT_EQ(server.port, port) << server.firstLine;
+  const std::string answer = ask(port, "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                                           "\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(statusOf(answer), 200) << answer.substr(0, 200);
+  testing_support::stopServer(server);
+  fs::remove_all(dir);
+}
+
+// The server is reached from this machine only: at its other addresses
+// (those another machine would use) nothing listens.
+TEST_F(Limits, OnlyThisMachineReachesTheServer) {
+  start();
+  ifaddrs* interfaces = nullptr;
+  ASSERT_EQ(getifaddrs(&interfaces), 0);
+  int tried = 0;
+  for (const ifaddrs* at = interfaces; at != nullptr; at = at->ifa_next) {
+    if (at->ifa_addr == nullptr || at->ifa_addr->sa_family != AF_INET) continue;
+    sockaddr_in address = *reinterpret_cast<const sockaddr_in*>(at->ifa_addr);
+    if ((ntohl(address.sin_addr.s_addr) >> 24) == 127) continue;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.port));
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    EXPECT_NE(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+        << "reached at " << inet_ntoa(address.sin_addr);
+    close(fd);
+    ++tried;
+  }
+  freeifaddrs(interfaces);
+  if (tried == 0) GTEST_SKIP() << "this machine has no address but its own loopback";
+  EXPECT_EQ(state().value("frame", -1), 0) << "and at 127.0.0.1 it answers";
+}
+
+// Reads a stream into received until it holds text, or ten seconds pass
+// without a byte.
+bool readUntil(int fd, std::string& received, const std::string& text) {
+  char buffer[4096];
+  while (received.find(text) == std::string::npos) {
+    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) return false;
+    received.append(buffer, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+// A tab that asks for the native calls gets them in the changes that follow
+// its first state too, as the menu opens.
+TEST_F(Limits, CallsGoOnReachingTheTabThatAskedForThem) {
+  start();
+  const int tab = connectTo(server.port);
+  ASSERT_GE(tab, 0);
+  ASSERT_TRUE(sendAll(tab, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n"));
+  std::string received;
+  ASSERT_TRUE(readUntil(tab, received, "\n\n")) << received;
+  const std::string asJson = "Content-Type: application/json\r\n";
+  request("POST /api/key", asJson, R"({"type":"keydown","code":"F5"})");
+  request("POST /api/step", asJson, R"({"ms":60})");
+  request("POST /api/key", asJson, R"({"type":"keyup","code":"F5"})");
+  request("POST /api/step", asJson, R"({"ms":300})");
+  EXPECT_TRUE(readUntil(tab, received, "Teleport Menu")) << received.substr(0, 600);
+  const std::size_t changes = received.find("event: delta");
+  ASSERT_NE(changes, std::string::npos) << received.substr(0, 600);
+  EXPECT_NE(received.find("\"calls\":", changes), std::string::npos) << received.substr(changes, 600);
+  close(tab);
+}
+
+// One answer off a kept-alive connection: its head and as many bytes of body
+// as its Content-Length says (none for a HEAD); what came behind it stays in
+// pending. Empty when the answer does not come whole.
+std::string readAnswer(int fd, std::string& pending, bool headOnly = false) {
+  char buffer[4096];
+  const auto more = [&] {
+    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    if (got > 0) pending.append(buffer, static_cast<std::size_t>(got));
+    return got > 0;
+  };
+  std::size_t end;
+  while ((end = pending.find("\r\n\r\n")) == std::string::npos)
+    if (!more()) return {};
+  std::size_t length = 0;
+  const std::size_t field = pending.find("Content-Length: ");
+  if (field < end) length = std::stoul(pending.substr(field + 16, end - field - 16));
+  const std::size_t whole = end + 4 + (headOnly ? 0 : length);
+  while (pending.size() < whole)
+    if (!more()) return {};
+  const std::string answer = pending.substr(0, whole);
+  pending.erase(0, whole);
+  return answer;
+}
+
+// A kept-alive connection takes its requests one after another, and two sent
+// at once, each answered in turn with its own body; left idle, it is closed
+// without a word.
+TEST_F(Limits, KeptAliveConnectionAnswersEachRequestInTurn) {
+  start();
+  const int fd = connectTo(server.port);
+  ASSERT_GE(fd, 0);
+  const std::string hostLine = "Host: " + host + "\r\n", body = R"({"frames":1})";
+  const std::string step = "POST /api/step HTTP/1.1\r\n" + hostLine +
+                           "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                           "\r\n\r\n" + body;
+  std::string pending;
+  ASSERT_TRUE(sendAll(fd, "HEAD /style.css HTTP/1.1\r\n" + hostLine + "\r\n"));
+  const std::string head = readAnswer(fd, pending, true);
+  EXPECT_EQ(statusOf(head), 200) << head;
+  EXPECT_NE(head.find("Content-Length: 4\r\n"), std::string::npos) << head;
+  ASSERT_TRUE(sendAll(fd, "GET /style.css HTTP/1.1\r\n" + hostLine + "\r\n"));
+  const std::string css = readAnswer(fd, pending);
+  EXPECT_EQ(statusOf(css), 200) << css;
+  EXPECT_EQ(bodyOf(css), "p {}") << css;
+  ASSERT_TRUE(sendAll(fd, step));
+  EXPECT_EQ(objectOf(readAnswer(fd, pending)).value("frame", -1), 1);
+  ASSERT_TRUE(sendAll(fd, step + step));
+  EXPECT_EQ(objectOf(readAnswer(fd, pending)).value("frame", -1), 2);
+  EXPECT_EQ(objectOf(readAnswer(fd, pending)).value("frame", -1), 3);
+  EXPECT_EQ(pending + readAll(fd), "") << "sent to an idle connection";
+  close(fd);
+}
+
+// A refused request is the last on its connection: the answer says so, and
+// what the client sent behind it (a body not read, the rest of a head) is
+// never taken as a request of its own.
+TEST_F(Limits, RefusedRequestEndsItsConnection) {
+  start();
+  const std::string hostLine = "Host: " + host + "\r\n";
+  const std::string behind = "GET /style.css HTTP/1.1\r\n" + hostLine + "\r\n";
+  const std::string pad = "X-Pad: " + std::string(20 * 1024, 'a') + "\r\n";
+  struct Case {
+    const char* name;
+    std::string wire;
+    int status;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"from another site, a request as its body",
+       "POST /api/key HTTP/1.1\r\n" + hostLine +
+           "Origin: http://evil.example\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(behind.size()) + "\r\n\r\n" + behind,
+       403, "changes are taken only from the page this server serves"},
+      {"a malformed head", "GET /a%zz HTTP/1.1\r\n" + hostLine + "\r\n" + behind, 400,
+       "the path has a % that is not followed by two hex digits"},
+      {"a malformed chunked body",
+       "POST /api/key HTTP/1.1\r\n" + hostLine +
+           "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n" + behind,
+       400, "the chunked body is malformed"},
+      {"a head that goes on past 16 KiB", "GET /api/state HTTP/1.1\r\n" + hostLine + pad, 431,
+       "the request's head is too large"},
+      {"a head of 20 KiB at once", "GET /api/state HTTP/1.1\r\n" + hostLine + pad + "\r\n", 431,
+       "the request's head is too large"},
+  };
+  for (const Case& c : cases) {
+    const std::string answer = ask(server.port, c.wire);
+    EXPECT_EQ(statusOf(answer), c.status) << c.name << "\n" << answer.substr(0, 300);
+    EXPECT_EQ(objectOf(answer).value("error", ""), c.error) << c.name;
+    EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << c.name << "\n" << answer.substr(0, 300);
+    EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << c.name << ": answered twice\n" << answer.substr(0, 600);
+  }
+
+  // Refused right after a HEAD on the same connection: the refusal has its body.
+  const std::string afterHead =
+      ask(server.port, "HEAD /style.css HTTP/1.1\r\n" + hostLine + "\r\nPOST /api/key HTTP/1.1\r\n" + hostLine +
+                           "Origin: http://evil.example\r\nContent-Type: application/json\r\n\r\n");
+  const std::string refused = bodyOf(afterHead);
+  EXPECT_EQ(statusOf(refused), 403) << afterHead;
+  EXPECT_EQ(objectOf(refused).value("error", ""), "changes are taken only from the page this server serves") << afterHead;
+}
+
+// A page file far bigger than the socket takes at once arrives whole and in order.
+TEST_F(Limits, BigPageFileArrivesWhole) {
+  std::string big;
+  for (int line = 0; big.size() < 8 * 1024 * 1024; ++line) big += "// line " + std::to_string(line) + "\n";
+  std::ofstream(root / "page" / "big.js", std::ios::binary) << big;
+  start();
+  const std::string answer = request("GET /big.js");
+  EXPECT_EQ(statusOf(answer), 200) << answer.substr(0, 200);
+  EXPECT_TRUE(bodyOf(answer) == big) << "got " << answer.size() << " bytes for a file of " << big.size();
 }
 
 }  // namespace
