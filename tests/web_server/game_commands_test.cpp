@@ -102,6 +102,8 @@ TEST_F(Game, CommandsItDoesNotTakeAreRefusedByName) {
       {{{"do", "frame"}, {"ms", 0}}, "a frame lasts 1 to 1000 ms"},
       {{{"do", "frame"}, {"ms", 1001}}, "a frame lasts 1 to 1000 ms"},
       {{{"do", "frame"}}, "a frame lasts 1 to 1000 ms"},
+      {{{"do", "frame"}, {"ms", "many"}}, "a field of the command is of the wrong type"},
+      {{{"do", 5}}, "a field of the command is of the wrong type"},
       {{{"do", "dance"}}, "unknown command \"dance\""},
       {json::array({"frame"}), "unknown command \"\""},
       {{{"do", "restore"}, {"world", {{"tick", 5}}}}, "not a saved world"},
@@ -110,6 +112,20 @@ TEST_F(Game, CommandsItDoesNotTakeAreRefusedByName) {
   const json longest = ask({{"do", "frame"}, {"ms", 1000}});
   EXPECT_EQ(longest["frame"], 1);
   EXPECT_EQ(longest["tick"], 2000);
+}
+
+// Lines that end in CR LF, as a file of commands written on Windows has
+// them: each command is taken, and a blank line gets no answer, so every
+// answer still belongs to its command.
+TEST_F(Game, CommandLinesMayEndInCrLf) {
+  start();
+  std::string answer;
+  ASSERT_TRUE(web::askGame(game, "{\"do\":\"clock\",\"tick\":5000}\r", answer));
+  EXPECT_EQ(json::parse(answer, nullptr, false)["tick"], 5000) << answer;
+  ASSERT_TRUE(web::askGame(game, "\r\n{\"do\":\"state\"}\r", answer));
+  EXPECT_EQ(json::parse(answer, nullptr, false)["tick"], 5000) << answer;
+  ASSERT_TRUE(web::askGame(game, "{\"do\":\"dance\"}\r", answer));
+  EXPECT_EQ(answer, R"({"error":"unknown command \"dance\""})");
 }
 
 }  // namespace
