@@ -36,6 +36,8 @@ printf '{"format":"trovelyn-settings","version":1}' >"$work/other.json"
 check "a JSON file of another kind" 2 'not a session: no "format": "trovelyn-session"' "$work/other.json"
 printf '{"format":"trovelyn-session","version":1,"settings":"","log":[],"steps":[16]}' >"$work/noframes.json"
 check "a session without its frames" 2 'the session lacks its settings, log, steps or frames' "$work/noframes.json"
+printf '{"format":"trovelyn-session","version":1,"settings":"","log":[1],"steps":[16],"frames":[]}' >"$work/numberlog.json"
+check "a log line that is a number" 2 'not a session: [json.exception.type_error.302] type must be string, but is number' "$work/numberlog.json"
 check "a file that is not there" 2 "$work/none.json: cannot be read" "$work/none.json"
 check "--game with no program" 2 'usage: trovelyn-replay' "$session" --game
 check "two files" 2 'usage: trovelyn-replay' "$session" "$work/cut.json"
