@@ -14,7 +14,7 @@ m game-vehicle-position server testbed/game/game_main.cpp \
 m game-input-crlf server testbed/game/game_main.cpp \
   "    if (!line.empty() && line.back() == '\\r') line.pop_back();
     if (line.empty()) continue;" '    if (line.empty()) continue;' \
-  'a command line ending in CR LF is not JSON'
+  'a blank line ending in CR LF gets an answer, and every answer after it belongs to the command before'
 m game-log-crlf server testbed/game/game_main.cpp \
   "    if (!line.empty() && line.back() == '\\r') line.pop_back();
     logLines.push_back(line);" '    logLines.push_back(line);' \
