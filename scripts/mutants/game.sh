@@ -164,3 +164,9 @@ m replay-restart-settings server tools/replay/main.cpp \
   $'      if (!writeText(run.dir / "trovelyn.ini", step.value("settings", "")) ||\n          !web::restartGameProcess' \
   '      if (!web::restartGameProcess' \
   'a recorded settings save restarts the game with the old settings'
+m game-wrong-type server testbed/game/game_main.cpp \
+  '      answer = error("a field of the command is of the wrong type");' '      throw;' \
+  'a command with a field of the wrong type ends the game'
+m replay-wrong-type server tools/replay/main.cpp \
+  '    result = cannot(file, std::string("not a session: ") + wrong.what());' '    throw;' \
+  'a session with a log line of the wrong type aborts the replay and leaves its game folder behind'
