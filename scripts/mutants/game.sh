@@ -69,9 +69,9 @@ m game-log-deleted server testbed/game/game_main.cpp \
 m game-frame-calls server testbed/game/game_main.cpp \
   $'    tb::runFrames(1);\n    keepCalls();' '    tb::runFrames(1);' \
   'no frame lists the native calls it made'
-m game-answer-unflushed server testbed/game/game_main.cpp \
-  "    std::cout << answer << '\\n' << std::flush;" "    std::cout << answer << '\\n';" \
-  'the game'"'"'s answers stay in its buffer: the server waits for ever on the first command'
+m game-frame-step server testbed/game/game_main.cpp \
+  '    tb::setFrameStep(ms);' '' \
+  'every frame lasts the testbed'"'"'s own 10 ms, whatever was asked: the clock runs slow'
 m game-vehicle-heading server testbed/game/game_main.cpp \
   '    to.heading = from.heading;' '' \
   'getting in or out of the vehicle turns the player to the way the other one faced'
