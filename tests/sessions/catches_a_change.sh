@@ -28,6 +28,10 @@ sed '0,/"text":"Teleport Menu"/s//"text":"Teleport menu"/' "$session" >"$work/ch
 check "a row drawn in other words" 1 'lines[1].text: expected "Teleport menu", found "Teleport Menu"' "$work/changed.json"
 sed '0,/"open":{"code":116,"name":"VK_F5"}/s//"open":{"code":117,"name":"VK_F6"}/' "$session" >"$work/bound.json"
 check "another key read for OPEN" 1 'bindings.open.code: expected 117, found 116' "$work/bound.json"
+# The menu's first frame recorded a frame late: the frame that showed it
+# first is compared too, though nothing was recorded for it.
+sed 's/"n":10}/"n":11}/' "$session" >"$work/late.json"
+check "a change recorded a frame late" 1 'frame 10 differs: ' "$work/late.json"
 sed 's/"version":1\([,}]\)/"version":2\1/' "$session" >"$work/version.json"
 check "an unknown version" 2 'session version 2 is unknown' "$work/version.json"
 printf '{"format":"trovelyn-session"' >"$work/cut.json"
