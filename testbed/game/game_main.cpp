@@ -144,7 +144,12 @@ int main() {
   while (std::getline(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
-    const std::string answer = run(json::parse(line, nullptr, false));
+    std::string answer;
+    try {
+      answer = run(json::parse(line, nullptr, false));
+    } catch (const json::exception&) {  // {"ms": "many"}: the value asked for cannot be read as one
+      answer = error("a field of the command is of the wrong type");
+    }
     std::cout << answer << '\n' << std::flush;
   }
   tb::unloadPlugin();

@@ -172,4 +172,76 @@ TEST(CatalogueJson, EveryCategoryAndItemAsTheTablesHaveThem) {
   EXPECT_FLOAT_EQ(lastItem["heading"].get<float>(), last.heading);
 }
 
+// The key names at both ends of the plugin's table are named too.
+TEST_F(StateJson, BindingsToTheFirstAndLastKeysOfTheTable) {
+  settings.openKey = 0x01;
+  settings.logKey = 0xA5;
+  const json bindings = render()["bindings"];
+  EXPECT_EQ(bindings["open"], json::parse(R"({"name":"VK_LBUTTON","code":1})"));
+  EXPECT_EQ(bindings["log"], json::parse(R"({"name":"VK_RMENU","code":165})"));
+}
+
+TEST(CatalogueJson, EachItemAtItsPlaceFacingItsWay) {
+  const json catalogue = json::parse(web::catalogueJson());
+  for (std::size_t k = 0; k < kCategoryCount; ++k)
+    for (std::int32_t n = 0; n < categories[k].count; ++n) {
+      const ItemRecord& record = categories[k].records[n];
+      const json& item = catalogue["categories"][k]["items"][n];
+      SCOPED_TRACE(record.name);
+      EXPECT_FLOAT_EQ(item["x"].get<float>(), record.x);
+      EXPECT_FLOAT_EQ(item["y"].get<float>(), record.y);
+      EXPECT_FLOAT_EQ(item["z"].get<float>(), record.z);
+      EXPECT_FLOAT_EQ(item["heading"].get<float>(), record.heading);
+    }
+}
+
+// What a settings save hands to the next game comes back whole: both
+// entities (where the ground was loading around them too), which one the
+// player is in, the screen, the ground, the marker and the clock.
+TEST(WorldJson, ASavedWorldComesBackAsItWas) {
+  tb::World& world = tb::world();
+  world = tb::World{};
+  world.ped = {1, {-1215.5f, 3496.25f, 13.75f}, 95.5f, true, 4000, 3};
+  world.vehicle = {2, {40.0f, -50.0f, 6.5f}, 270.0f, true, 123, 1};
+  world.inVehicle = true;
+  world.screenWidth = 1920;
+  world.screenHeight = 1080;
+  world.ground.kind = tb::GroundKind::Collision;
+  tb::setMarker({1200.5f, -1300.25f, 4.0f});
+  const std::string saved = web::worldJson(world, 4294957296u);
+
+  world = tb::World{};
+  std::uint32_t tick = 0;
+  ASSERT_TRUE(web::restoreWorld(saved, tick));
+  EXPECT_EQ(tick, 4294957296u);
+  const auto expectEntity = [](const tb::Entity& restored, const tb::Entity& wanted) {
+    EXPECT_EQ(restored.position.x, wanted.position.x);
+    EXPECT_EQ(restored.position.y, wanted.position.y);
+    EXPECT_EQ(restored.position.z, wanted.position.z);
+    EXPECT_EQ(restored.heading, wanted.heading);
+    EXPECT_EQ(restored.placed, wanted.placed);
+    EXPECT_EQ(restored.placedAt, wanted.placedAt);
+  };
+  expectEntity(world.ped, {1, {-1215.5f, 3496.25f, 13.75f}, 95.5f, true, 4000, 0});
+  expectEntity(world.vehicle, {2, {40.0f, -50.0f, 6.5f}, 270.0f, true, 123, 0});
+  EXPECT_TRUE(world.inVehicle);
+  EXPECT_EQ(world.screenWidth, 1920);
+  EXPECT_EQ(world.screenHeight, 1080);
+  EXPECT_EQ(world.ground.kind, tb::GroundKind::Collision);
+  ASSERT_EQ(world.mapBlips.size(), 1u);
+  EXPECT_EQ(world.mapBlips[0].type, 4);
+  EXPECT_EQ(world.mapBlips[0].position.x, 1200.5f);
+  EXPECT_EQ(world.mapBlips[0].position.y, -1300.25f);
+  EXPECT_EQ(world.mapBlips[0].position.z, 4.0f);
+
+  // Not such a world: refused, and the world is left as it was.
+  for (const char* text : {"", "[]", R"({"tick":-1})", R"({"tick":1,"ped":{"x":1,"y":2,"z":3},"vehicle":{},"mapBlips":[]})"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(web::restoreWorld(text, tick));
+    EXPECT_EQ(world.screenWidth, 1920);
+    EXPECT_EQ(world.ped.position.x, -1215.5f);
+  }
+  world = tb::World{};
+}
+
 }  // namespace

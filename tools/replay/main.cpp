@@ -141,7 +141,12 @@ int main(int argc, char** argv) {
   std::string pattern = (fs::temp_directory_path() / "trovelyn-replay-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return cannot(file, "no temporary folder for the game");
   run.dir = pattern;
-  const int result = replay(run, session, file);
+  int result = kUnreadable;
+  try {
+    result = replay(run, session, file);
+  } catch (const json::exception& wrong) {  // a log line, frame or step of the wrong type
+    result = cannot(file, std::string("not a session: ") + wrong.what());
+  }
   web::stopGameProcess(run.game);
   std::error_code ignored;
   fs::remove_all(run.dir, ignored);
