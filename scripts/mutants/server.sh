@@ -325,3 +325,15 @@ m web-delta-heartbeat-edge server testbed/web/server/state_delta.cpp \
 m web-delta-sent-time server testbed/web/server/state_delta.cpp \
   $'  stream.shown = std::move(next);\n  stream.sentMs = nowMs;' '  stream.shown = std::move(next);' \
   'after a change the heartbeat comes early, every frame once a second has gone by'
+m web-game-key-clock server testbed/web/server/game_client.cpp \
+  'paused ? KeyClock::Paused : KeyClock::Running;' 'KeyClock::Running;' \
+  'keys typed while paused are held to their arrival: a tap'"'"'s down and up land on one tick and the menu never sees it'
+m web-game-restart-state server testbed/web/server/game_client.cpp \
+  $'    recordRestart(session, readText("trovelyn.ini"));\n    takeState(state);' '    recordRestart(session, readText("trovelyn.ini"));' \
+  'after a save the state is still the old game'"'"'s last frame until the next one runs'
+m web-game-change-state server testbed/web/server/game_client.cpp \
+  $'    recordInput(session, change);\n    takeState(state);\n    return GameAnswer::Done;' $'    recordInput(session, change);\n    return GameAnswer::Done;' \
+  'a marker or world change answers with the state from before it'
+m web-proc-newline server testbed/web/server/game_process.cpp \
+  $'      line.pop_back();\n      if (!line.empty() && line.back() == \'\\r\')' $'      if (!line.empty() && line.back() == \'\\r\')' \
+  'each answer keeps its line end: the world saved before a restart reaches the new game cut in two'
