@@ -275,7 +275,7 @@ m web-session-index server testbed/web/server/session.cpp \
   'path + "[" + std::to_string(k) + "]"' 'path + "[" + std::to_string(k + 1) + "]"' \
   'a replay names the entry after the one that differs'
 m web-session-settings server testbed/web/server/session.cpp \
-  '  session.settings = settings;' '' \
+  '  session.settings = settings;' '  (void)settings;' \
   'a session keeps no settings: its replay runs with none'
 m web-chk-trim server testbed/web/server/settings_check.cpp \
   'text.find_last_not_of(" \t\r") - begin + 1)' 'text.find_last_not_of(" \t\r") - begin)' \
