@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -562,6 +563,31 @@ TEST_F(RealTimeServer, FramesKeepToTheBeat) {
   const std::uint32_t ms = later["tick"].get<std::uint32_t>() - first["tick"].get<std::uint32_t>();
   EXPECT_GE(ms, static_cast<std::uint32_t>(frames) * 12u) << frames << " frames in " << ms << " ms of game time";
   EXPECT_EQ(later["stepped"], false);
+}
+
+// A tab that has had its first frames when a save comes: after the restart
+// it gets the new game whole, not as changes to the old one's last frame.
+TEST_F(Server, AfterASaveAnOpenTabGetsTheNewGameWhole) {
+  EXPECT_EQ(get("/api/state")["frame"], 0);  // the HTTP library's parsers set up on this thread first
+  std::atomic<bool> sawFrame2{false};
+  std::string received;
+  std::thread tab = listen(received, [&sawFrame2](const std::string& got) {
+    if (got.find("\"frame\":2") != std::string::npos) sawFrame2 = true;
+    const auto restart = got.find("event: restart");
+    return restart != std::string::npos && got.find("\"frame\":0", restart) != std::string::npos;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  post("/api/step", R"({"frames":2})");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!sawFrame2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(sawFrame2) << "the tab never had frame 2";
+  put("[CONTROLS]\nOPEN=VK_F6\n");
+  tab.join();
+  const auto restart = received.find("event: restart\ndata: {}\n\n");
+  ASSERT_NE(restart, std::string::npos) << received.substr(0, 300);
+  const std::string next = received.substr(restart + std::strlen("event: restart\ndata: {}\n\n"));
+  EXPECT_EQ(next.rfind("event: frame\ndata: {", 0), 0u) << next.substr(0, 200);
 }
 
 }  // namespace
