@@ -308,7 +308,7 @@ m web-key-number-cap server testbed/web/server/key_events.cpp \
   "if (code[k] < '0' || code[k] > '9' || number > 100) return false;" "if (code[k] < '0' || code[k] > '9') return false;" \
   'F4294967301 is taken for F5'
 m web-key-clock-floor server testbed/web/server/key_events.cpp \
-  '    if (after(now, tick)) tick = now;' '' \
+  '    if (after(now, tick)) tick = now;' '    (void)now;' \
   'a late key-up is placed before frames that already ran with the key down'
 m web-key-same-clock server testbed/web/server/key_events.cpp \
   '&& spacing.known && spacing.clock == clock)' '&& spacing.known)' \
