@@ -143,3 +143,197 @@ eq web-chk-comment 'the name on a commented-out line starts with ";" (after the 
 m web-chk-restore server testbed/web/server/settings_check.cpp \
   '  settings = savedSettings;' '  (void)savedSettings;' \
   'checking a text in the editor changes the bindings the game process reports'
+
+# More faults in each file, in the order of the files.
+m web-routes-gone-status server testbed/web/server/routes.cpp \
+  '  else fail(res, 503, "the game has stopped; restart trovelyn-web");' '  else fail(res, 500, "the game has stopped; restart trovelyn-web");' \
+  'a game that has ended answers 500, as if the server had failed'
+m web-routes-allow-marker server testbed/web/server/routes.cpp \
+  '{"/api/marker", "POST, DELETE"}' '{"/api/marker", "POST"}' \
+  'a 405 on /api/marker leaves DELETE out of the methods it takes'
+m web-routes-page-get-only server testbed/web/server/routes.cpp \
+  'if (req.method == "GET" && req.path.rfind("/api/", 0) != 0' 'if (req.path.rfind("/api/", 0) != 0' \
+  'a POST to a page file is answered with the file'
+m web-routes-event-channel server testbed/web/server/routes.cpp \
+  '  res.eventChannel = first.withCalls ? 1 : 0;' '  res.eventChannel = 0;' \
+  'a tab that asked for the native calls gets its changes without them'
+m web-routes-restart-whole server testbed/web/server/routes.cpp \
+  $'      for (DeltaStream& stream : streams) stream.started = false;\n      lastSent = now;' '      lastSent = now;' \
+  'after a restart the tabs get the new game as changes to the old one, never whole'
+m web-routes-key-wasdown server testbed/web/server/routes.cpp \
+  '{"wasDown", message.wasDown},' '{"wasDown", message.up},' \
+  'the answer to a repeated key-down says the key was not down'
+m web-routes-key-tick server testbed/web/server/routes.cpp \
+  '                       {"tick", tick}}' '                       {"tick", 0u}}' \
+  'the answer to a key does not say the tick it was given'
+m web-routes-step-409-lost server testbed/web/server/routes.cpp \
+  '  if (gameAnswered(stepGame(step), res)) answerState(res);' $'  stepGame(step);\n  answerState(res);' \
+  'Step in real time answers 200 with the state, as if it had stepped'
+m web-routes-pause-inverted server testbed/web/server/routes.cpp \
+  'if (gameAnswered(pauseGame(paused), res))' 'if (gameAnswered(pauseGame(!paused), res))' \
+  'Pause runs the game and Run pauses it'
+m web-routes-vehicle server testbed/web/server/routes.cpp \
+  'command["inVehicle"] = change.inVehicle;' 'command["inVehicle"] = true;' \
+  'the player can never leave the vehicle from the page'
+m web-routes-screen-swap server testbed/web/server/routes.cpp \
+  'resolutionName(change.width, change.height)' 'resolutionName(change.height, change.width)' \
+  'a screen chosen on the page is never applied: the game is told "other"'
+m web-routes-clock server testbed/web/server/routes.cpp \
+  '{{"do", "clock"}, {"tick", tick}}' '{{"do", "clock"}, {"tick", tick + 1}}' \
+  'the clock set from the page lands one tick late'
+m web-routes-settings-utf8 server testbed/web/server/routes.cpp \
+  "  res.set_content(answer.dump(-1, ' ', false, json::error_handler_t::replace), kJson);" '  res.set_content(answer.dump(), kJson);' \
+  'a trovelyn.ini that is not UTF-8 (a Latin-1 comment) keeps the settings editor from loading'
+m web-routes-check-body-type server testbed/web/server/routes.cpp \
+  '!body.contains("text") || !body["text"].is_string())' '!body.contains("text"))' \
+  'a check of {"text": 5} is not answered 400 with what the body must be'
+m web-routes-check-text server testbed/web/server/routes.cpp \
+  $'  if (!checkSettingsText(text, error)) return fail(res, 400, error);\n  // The checker' '  // The checker' \
+  'a check of a text with NUL bytes in it is answered as if it were text'
+m web-routes-session-name server testbed/web/server/routes.cpp \
+  'attachment; filename=\"trovelyn-session.json\"' 'attachment' \
+  'a downloaded session is not named trovelyn-session.json'
+m web-routes-font-size server testbed/web/server/routes.cpp \
+  'if (number.size() != 1 || number[0]' 'if (number[0]' \
+  '/fonts/10.ttf serves the title font instead of 404'
+m web-routes-font-pick server testbed/web/server/routes.cpp \
+  "const Font& font = kFonts[number[0] - '0'];" 'const Font& font = kFonts[0];' \
+  'the title font shows as the plain one'
+m web-routes-refused-goes-on server testbed/web/server/routes.cpp \
+  $'  fail(res, verdict.status, verdict.message);\n  return true;' $'  fail(res, verdict.status, verdict.message);\n  return false;' \
+  'a request from another site is routed anyway: its key reaches the game'
+m web-routes-flush server testbed/web/server/routes.cpp \
+  $'  std::fflush(stdout);\n  std::thread(pumpEvents)' '  std::thread(pumpEvents)' \
+  'the line that names the address stays in the buffer when the output is a pipe: whoever waits for it waits on'
+m web-routes-bind-reason server testbed/web/server/routes.cpp \
+  $'    std::fprintf(stderr, "trovelyn-web: %s\\n", error.c_str());\n    return false;' '    return false;' \
+  'a server that cannot take its port exits without saying why'
+m web-routes-catalogue server testbed/web/server/routes.cpp \
+  '  catalogue = gameCatalogue();' '' \
+  'the catalogue answers empty: the page lists no items'
+m web-routes-restarting server testbed/web/server/routes.cpp \
+  'json{{"restarting", true}}' 'json{{"restarting", false}}' \
+  'a save answers that the game is not restarting'
+m web-game-host server testbed/web/server/game_client.cpp \
+  '(options.wine ? "wine" : "linux") +' '(options.wine ? "linux" : "wine") +' \
+  'the state names the wrong host: the page on Linux says Wine'
+m web-game-stepped-field server testbed/web/server/game_client.cpp \
+  '(options.stepped ? "true" : "false")' '(options.stepped ? "false" : "true")' \
+  'the state says stepped in real time, and real time when stepped'
+m web-game-record-frame server testbed/web/server/game_client.cpp \
+  '  recordFrame(session, ms, observable);' '' \
+  'a session records no frames: its replay has nothing to compare'
+m web-game-beat server testbed/web/server/game_client.cpp \
+  '    nextDeadline += kFrame;' '' \
+  'in real time the game runs frames as fast as it can, not 60 a second'
+m web-game-key-up server testbed/web/server/game_client.cpp \
+  '{"vk", message.vk}, {"up", message.up},' '{"vk", message.vk}, {"up", false},' \
+  'a key-up never reaches the plugin: every key stays held'
+m web-game-key-alt server testbed/web/server/game_client.cpp \
+  '{"wasDown", message.wasDown}, {"alt", message.alt}};' '{"wasDown", message.wasDown}, {"alt", false}};' \
+  'Alt held with a key never reaches the plugin'
+m web-game-pause-publish server testbed/web/server/game_client.cpp \
+  $'    paused = pause;\n    publish();' '    paused = pause;' \
+  'the answer to Pause still says the game runs'
+m web-game-effective server testbed/web/server/game_client.cpp \
+  'effective = answer.value("effective", json::object());' 'effective = answer;' \
+  'the editor gets the effective settings wrapped in the game'"'"'s answer: it shows none'
+m web-game-restart-forever server testbed/web/server/game_client.cpp \
+  '    restarts = restartCount;' '' \
+  'after one save the tabs get restart events over and over, and never a frame'
+m web-game-session-log server testbed/web/server/game_client.cpp \
+  '               readLogLines("coordinates.txt"));' '               {});' \
+  'a session leaves out the position log the game started with: its replay starts with none'
+m web-game-restart-gone server testbed/web/server/game_client.cpp \
+  $'      return GameAnswer::Gone;\n    }\n    recordRestart' $'    }\n    recordRestart' \
+  'a save whose new game did not start answers 200, restarting, and the page waits for frames that never come'
+m web-proc-game-arg server testbed/web/server/game_process.cpp \
+  'return {game.empty() ? TROVELYN_GAME : game};' 'return {TROVELYN_GAME};' \
+  '--game names a game that is never run'
+m web-proc-eof server testbed/web/server/game_process.cpp \
+  $'  close(in[0]);\n  close(out[1]);' '  close(in[0]);' \
+  'a game that ends is never noticed: the server waits on it for ever'
+m web-proc-fclose server testbed/web/server/game_process.cpp \
+  '  if (process.answers) std::fclose(process.answers);' '' \
+  'each save leaves the old game'"'"'s answers open: after enough saves the server runs out of files'
+m web-proc-close-commands server testbed/web/server/game_process.cpp \
+  $'  close(process.commands);\n  if (process.answers)' '  if (process.answers)' \
+  'the old game is never told to end: each save waits 5 s to kill it, and leaves a pipe open'
+m web-session-last-kept server testbed/web/server/session.cpp \
+  'for (auto& [field, value] : changed.items()) session.last[field] = value;' '' \
+  'each frame that shows anything new records every field again'
+m web-session-first-frame server testbed/web/server/session.cpp \
+  'if (!previous.contains(field) || previous[field] != now)' 'if (previous.contains(field) && previous[field] != now)' \
+  'the first frame records nothing: the replay checks nothing'
+m web-session-log server testbed/web/server/session.cpp \
+  '                      {"log", session.log},' '                      {"log", json::array()},' \
+  'a session file has no log: its replay starts with an empty position log'
+m web-session-extra-path server testbed/web/server/session.cpp \
+  'return (path.empty() ? key : path + "." + key) + ": not expected, found "' 'return key + ": not expected, found "' \
+  'a replay names an extra field without saying where it is'
+m web-session-index server testbed/web/server/session.cpp \
+  'path + "[" + std::to_string(k) + "]"' 'path + "[" + std::to_string(k + 1) + "]"' \
+  'a replay names the entry after the one that differs'
+m web-session-settings server testbed/web/server/session.cpp \
+  '  session.settings = settings;' '  (void)settings;' \
+  'a session keeps no settings: its replay runs with none'
+m web-chk-trim server testbed/web/server/settings_check.cpp \
+  'text.find_last_not_of(" \t\r") - begin + 1)' 'text.find_last_not_of(" \t\r") - begin)' \
+  'a line'"'"'s last character is cut: notes point at no line'
+m web-chk-and server testbed/web/server/settings_check.cpp \
+  'from = next + (next == comma ? 2 : 5);' 'from = next + (next == comma ? 2 : 4);' \
+  'two actions on one key: the note marks only the first one'"'"'s line'
+m web-chk-are-all server testbed/web/server/settings_check.cpp \
+  '  if (are == std::string::npos) are = message.find(" are all ");' '' \
+  'three actions on one key: the note marks none of their lines'
+m web-chk-section-name server testbed/web/server/settings_check.cpp \
+  'section = line.substr(1, line.size() - 2);' 'section = line.substr(1, line.size() - 1);' \
+  'the notes of every section point at no line'
+m web-chk-heading-again server testbed/web/server/settings_check.cpp \
+  'message.find("appears again") != std::string::npos ? repeats(headings) : headings;' 'headings;' \
+  'a heading that appears again is marked on its first line too'
+m web-chk-before-section server testbed/web/server/settings_check.cpp \
+  'note.lines = linesOf(text, "", leadingName(message));' 'note.lines = linesOf(text, section, leadingName(message));' \
+  'a key before any section is not marked'
+m web-chk-first-line server testbed/web/server/settings_check.cpp \
+  ': std::vector<int>{lines.front()};' ': lines;' \
+  'a warning about one of two same keys marks both lines'
+m web-chk-entry-key server testbed/web/server/settings_check.cpp \
+  'named.empty() ? linesOf(text, section, entryKey) : named;' 'named;' \
+  'a warning that starts with the value, not the key, marks no line'
+m web-chk-colours-restore server testbed/web/server/settings_check.cpp \
+  'for (std::size_t k = 0; k < kCategoryCount; ++k) categories[k].blipColour = savedColours[k];' '' \
+  'checking a text in the editor changes the blip colours of the game'
+m web-key-number-cap server testbed/web/server/key_events.cpp \
+  "if (code[k] < '0' || code[k] > '9' || number > 100) return false;" "if (code[k] < '0' || code[k] > '9') return false;" \
+  'F4294967301 is taken for F5'
+m web-key-clock-floor server testbed/web/server/key_events.cpp \
+  '    if (after(now, tick)) tick = now;' '    (void)now;' \
+  'a late key-up is placed before frames that already ran with the key down'
+m web-key-same-clock server testbed/web/server/key_events.cpp \
+  '&& spacing.known && spacing.clock == clock)' '&& spacing.known)' \
+  'the first key after a pause is placed by the page'"'"'s time since the key before it'
+m web-key-round server testbed/web/server/key_events.cpp \
+  'static_cast<std::uint32_t>(kept + 0.5)' 'static_cast<std::uint32_t>(kept)' \
+  'the page'"'"'s spacing of 70.6 ms is kept as 70, not 71'
+m web-delta-frame-always server testbed/web/server/state_delta.cpp \
+  '    if (alwaysNew(field.key())) continue;' '' \
+  'a frame that changes nothing still goes to every tab'
+m web-delta-heartbeat-edge server testbed/web/server/state_delta.cpp \
+  'nowMs - stream.sentMs >= kHeartbeatMs' 'nowMs - stream.sentMs > kHeartbeatMs' \
+  'the clock'"'"'s heartbeat waits past its second'
+m web-delta-sent-time server testbed/web/server/state_delta.cpp \
+  $'  stream.shown = std::move(next);\n  stream.sentMs = nowMs;' '  stream.shown = std::move(next);' \
+  'after a change the heartbeat comes early, every frame once a second has gone by'
+m web-game-key-clock server testbed/web/server/game_client.cpp \
+  'paused ? KeyClock::Paused : KeyClock::Running;' 'KeyClock::Running;' \
+  'keys typed while paused are held to their arrival: a tap'"'"'s down and up land on one tick and the menu never sees it'
+m web-game-restart-state server testbed/web/server/game_client.cpp \
+  $'    recordRestart(session, readText("trovelyn.ini"));\n    takeState(state);' '    recordRestart(session, readText("trovelyn.ini"));' \
+  'after a save the state is still the old game'"'"'s last frame until the next one runs'
+m web-game-change-state server testbed/web/server/game_client.cpp \
+  $'    recordInput(session, change);\n    takeState(state);\n    return GameAnswer::Done;' $'    recordInput(session, change);\n    return GameAnswer::Done;' \
+  'a marker or world change answers with the state from before it'
+m web-proc-newline server testbed/web/server/game_process.cpp \
+  $'      line.pop_back();\n      if (!line.empty() && line.back() == \'\\r\')' $'      if (!line.empty() && line.back() == \'\\r\')' \
+  'each answer keeps its line end: the world saved before a restart reaches the new game cut in two'

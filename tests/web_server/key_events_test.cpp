@@ -52,7 +52,8 @@ TEST(KeyEvents, BodyBecomesTheKeyMessage) {
 
 TEST(KeyEvents, CodeWithoutAVirtualKeyIsRejectedByName) {
   for (const char* code : {"Foo", "", "Key", "KeyAB", "Keya", "Digit", "Digit10", "Numpad10",
-                           "NumpadX", "F0", "F25", "F05", "f5", "Unidentified"}) {
+                           "NumpadX", "F0", "F25", "F05", "f5", "Unidentified",
+                           "F4294967301"}) {  // 2^32 + 5: no wrap to F5
     SCOPED_TRACE(code);
     web::KeyMessageParts message{};
     std::string error;
@@ -95,6 +96,9 @@ TEST(KeyEvents, TheTicksKeepThePagesSpacing) {
                           {false, 0, 1000, 1000, 1000}}},
       {"stepped time keeps the arrival ticks",
        KeyClock::Stepped, {{true, 0, 1000, 1000, 1000}, {true, 10, 1050, 1050, 1050}}},
+      {"the page's fractions of a millisecond round to the nearest tick",
+       KeyClock::Paused, {{true, 100.2, 1000, 1000, 1000}, {true, 170.8, 1000, 1000, 1071},
+                          {true, 241.0, 1000, 1000, 1141}}},
       {"across the clock's wrap",
        KeyClock::Running, {{true, 0, 4294967290u, 4294967290u, 4294967290u}, {true, 60, 4294967290u, 70, 54}}},
   };

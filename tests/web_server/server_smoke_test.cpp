@@ -7,11 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -359,6 +364,230 @@ TEST_F(RealTimeServer, TapsTypedWhilePausedReachTheNextFrames) {
   for (const auto& line : state["lines"])
     if (line["r"] == 246 && line["g"] == 156) highlighted = line["text"];
   EXPECT_EQ(highlighted, "Blip menu") << "the tap of Numpad 2 moved the highlight down";
+}
+
+
+// What each answer says of the game it asked: the host and the clock's kind,
+// the tick a key was given, the pause, a save's restart.
+TEST_F(Server, AnswersSayWhatTheGameDid) {
+  const json state = get("/api/state");
+  EXPECT_EQ(state["host"], "linux");
+  EXPECT_EQ(state["stepped"], true);
+  EXPECT_EQ(state["paused"], false);
+  const json key = post("/api/key", R"({"type":"keydown","code":"F5"})");
+  EXPECT_EQ(key["tick"], state["tick"]) << "in stepped time a key is given the clock as it stands";
+  EXPECT_EQ(post("/api/pause", R"({"paused":true})")["paused"], true);
+  EXPECT_EQ(post("/api/pause", R"({"paused":false})")["paused"], false);
+  EXPECT_EQ(put("[CONTROLS]\nOPEN=VK_F6\n")["restarting"], true);
+  EXPECT_EQ(post("/api/world", R"({"inVehicle":true})")["player"]["inVehicle"], true);
+  EXPECT_EQ(post("/api/world", R"({"inVehicle":false})")["player"]["inVehicle"], false) << "out of the vehicle again";
+}
+
+// The paths beside the game's: the catalogue, the fonts, the session's
+// download, a wrong method or a page file asked with POST.
+TEST_F(Server, CatalogueFontsAndDownloadsAsThePageAsks) {
+  const json catalogue = get("/api/catalogue");
+  ASSERT_TRUE(catalogue.contains("categories")) << catalogue.dump().substr(0, 200);
+  EXPECT_FALSE(catalogue["categories"].empty());
+  EXPECT_FALSE(catalogue["categories"][0]["items"].empty());
+
+  const auto title = client->Get("/fonts/1.ttf");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->status, 200);
+  EXPECT_EQ(title->get_header_value("Content-Type"), "font/otf");
+  EXPECT_EQ(title->body.substr(0, 4), "OTTO") << "font 1 is the OpenType title font";
+  const auto plain = client->Get("/fonts/0.ttf");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->body.substr(0, 4), std::string("\0\1\0\0", 4)) << "font 0 is the TrueType plain font";
+  for (const char* number : {"2", "10", "01"}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(get(("/fonts/" + std::string(number) + ".ttf").c_str(), 404)["error"], std::string("there is no font ") + number);
+  }
+
+  const auto session = client->Get("/api/session");
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->get_header_value("Content-Disposition"), "attachment; filename=\"trovelyn-session.json\"");
+
+  const auto marker = client->Get("/api/marker");
+  ASSERT_TRUE(marker);
+  EXPECT_EQ(marker->status, 405);
+  EXPECT_EQ(marker->get_header_value("Allow"), "POST, DELETE");
+  EXPECT_EQ(json::parse(marker->body, nullptr, false)["error"], "/api/marker takes POST, DELETE, not GET");
+  EXPECT_EQ(post("/index.html", "{}", 404)["error"], "there is nothing at /index.html");
+}
+
+// The editor's check: a body that is not {"text": a string}, or a text that
+// is not text, is refused with the reason; a text is checked.
+TEST_F(Server, SettingsCheckRefusesWhatIsNotText) {
+  const std::string shape = "the body must be {\"text\": the settings file's text}";
+  for (const char* body : {R"({"text":5})", R"({"text":null})", R"({"txt":"[CONTROLS]"})", "[]"}) {
+    SCOPED_TRACE(body);
+    EXPECT_EQ(post("/api/settings/check", body, 400)["error"], shape);
+  }
+  EXPECT_EQ(post("/api/settings/check", json{{"text", std::string("OPEN=VK_F6\0", 11)}}.dump(), 400)["error"],
+            "the settings file is not text (it has NUL bytes or is not UTF-8)");
+  EXPECT_EQ(post("/api/settings/check", R"({"text":"[CONTROLS]\nOPEN=VK_F6\n"})")["status"], 0);
+}
+
+// A tab that shows the native calls gets them in each change, not only in
+// the first whole state.
+TEST_F(Server, CallsTabGetsTheCallsOfEachChange) {
+  EXPECT_EQ(get("/api/state")["frame"], 0);  // the HTTP library's parsers set up on this thread first
+  std::string received;
+  const auto callsInADelta = [](const std::string& got) {
+    const auto delta = got.find("event: delta\n");
+    return delta != std::string::npos && got.find("\"calls\":", delta) != std::string::npos;
+  };
+  std::thread tab = listen(received, callsInADelta, "/api/events?calls=1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  tapKey();
+  tab.join();
+  EXPECT_TRUE(callsInADelta(received)) << received.substr(0, 400);
+}
+
+// Open files of this process's child: the server's descriptors.
+std::size_t openFiles(pid_t pid) {
+  const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code failed;
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(fds, failed), fs::directory_iterator()));
+}
+
+// Each save starts a new game: the old one's pipes are all closed, or enough
+// saves leave the server out of files.
+TEST_F(Server, SavesLeaveNoFilesOpen) {
+  put("[CONTROLS]\nOPEN=VK_F6\n");
+  // The fewest of a few looks: a connection just answered may not be closed yet.
+  std::size_t open = SIZE_MAX;
+  for (int look = 0; look < 5; ++look, std::this_thread::sleep_for(std::chrono::milliseconds(100)))
+    open = std::min(open, openFiles(server.pid));
+  ASSERT_GT(open, 0u);
+  for (int save = 0; save < 3; ++save) put("[CONTROLS]\nOPEN=VK_F7\n");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (openFiles(server.pid) > open && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(openFiles(server.pid), open) << "files left open by three saves";
+  EXPECT_EQ(texts(tapKey("F7")), (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
+}
+
+// A stand-in game that answers every command with a state, and ends when it
+// is started a second time in the same folder (the restart after a save).
+const char* kOnceOnlyGame =
+    "#!/bin/sh\n"
+    "[ -e started ] && exit 0\n"
+    ": > started\n"
+    "echo '{\"frame\":0,\"tick\":1000,\"lines\":[]}'\n"
+    "while read line; do echo '{\"frame\":1,\"tick\":1016,\"lines\":[]}'; done\n";
+
+// A game that did not start again after a save: the save and all that
+// follows are answered 503, and the last state is still there.
+TEST(GameGone, ASaveWhoseGameDoesNotStartAgainIsAnswered503) {
+  const fs::path root = fs::temp_directory_path() / ("trovelyn-web-gone-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "game");
+  const fs::path game = root / "once-only-game";
+  std::ofstream(game) << kOnceOnlyGame;
+  fs::permissions(game, fs::perms::owner_all);
+  testing_support::ServerProcess server = testing_support::startServer(
+      {"--stepped", "--port", "0", "--dir", (root / "game").string(), "--game", game.string()});
+  ASSERT_NE(server.port, 0) << server.firstLine;
+  httplib::Client client("127.0.0.1", server.port);
+  client.set_read_timeout(20);
+  const auto stepped = client.Post("/api/step", R"({"frames":1})", "application/json");
+  ASSERT_TRUE(stepped);
+  EXPECT_EQ(stepped->status, 200) << stepped->body;
+  const std::string gone = "the game has stopped; restart trovelyn-web";
+  const auto saved = client.Put("/api/settings", "[CONTROLS]\nOPEN=VK_F6\n", "text/plain");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->status, 503) << saved->body;
+  EXPECT_EQ(json::parse(saved->body, nullptr, false).value("error", ""), gone);
+  const auto after = client.Post("/api/step", R"({"frames":1})", "application/json");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->status, 503) << after->body;
+  EXPECT_EQ(json::parse(after->body, nullptr, false).value("error", ""), gone);
+  const auto state = client.Get("/api/state");
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->status, 200);
+  EXPECT_EQ(json::parse(state->body, nullptr, false).value("frame", -1), 1);
+  testing_support::stopServer(server);
+  fs::remove_all(root);
+}
+
+// A game folder with its own settings (a Latin-1 comment in them) and
+// position log: the editor gets the text, what is not UTF-8 replaced, and the
+// session starts from the folder as it was, Alt with a key as it was typed.
+TEST(GameFolder, TheEditorAndTheSessionStartFromTheFoldersFiles) {
+  const fs::path dir = fs::temp_directory_path() / ("trovelyn-web-folder-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "trovelyn.ini", std::ios::binary) << "; caf\xe9\n[CONTROLS]\nOPEN=VK_F5\n";
+  std::ofstream(dir / "coordinates.txt", std::ios::binary) << "1, 2f, 3f, 4f, 5f\n";
+  testing_support::ServerProcess server =
+      testing_support::startServer({"--stepped", "--port", "0", "--dir", dir.string()});
+  ASSERT_NE(server.port, 0) << server.firstLine;
+  httplib::Client client("127.0.0.1", server.port);
+  client.set_read_timeout(10);
+  const std::string shown = "; caf\xef\xbf\xbd\n[CONTROLS]\nOPEN=VK_F5\n";
+  const auto settings = client.Get("/api/settings");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->status, 200) << settings->body;
+  const json editor = json::parse(settings->body, nullptr, false);
+  EXPECT_EQ(editor.value("text", ""), shown);
+  EXPECT_FALSE(editor.contains("sample"));
+
+  const auto key = client.Post("/api/key", R"({"type":"keydown","code":"KeyX","altKey":true})", "application/json");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->status, 200) << key->body;
+  const auto got = client.Get("/api/session");
+  ASSERT_TRUE(got);
+  const json session = json::parse(got->body, nullptr, false);
+  EXPECT_EQ(session.value("settings", ""), shown);
+  EXPECT_EQ(session.value("log", json()), json({"1, 2f, 3f, 4f, 5f"}));
+  ASSERT_TRUE(session.contains("steps") && !session["steps"].empty()) << got->body.substr(0, 300);
+  EXPECT_EQ(session["steps"][0], (json{{"do", "key"}, {"tick", 1000}, {"vk", 0x58}, {"up", false}, {"wasDown", false}, {"alt", true}}));
+  testing_support::stopServer(server);
+  fs::remove_all(dir);
+}
+
+// In real time the frames keep to 60 a second: each moves the game's clock
+// by a frame's time (more on a busy machine), never by a millisecond or two.
+TEST_F(RealTimeServer, FramesKeepToTheBeat) {
+  const json first = get("/api/state");
+  json later = first;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (later["frame"].get<int>() - first["frame"].get<int>() < 30 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    later = get("/api/state");
+  }
+  const int frames = later["frame"].get<int>() - first["frame"].get<int>();
+  ASSERT_GE(frames, 30) << "the game ran no frames";
+  const std::uint32_t ms = later["tick"].get<std::uint32_t>() - first["tick"].get<std::uint32_t>();
+  EXPECT_GE(ms, static_cast<std::uint32_t>(frames) * 12u) << frames << " frames in " << ms << " ms of game time";
+  EXPECT_EQ(later["stepped"], false);
+}
+
+// A tab that has had its first frames when a save comes: after the restart
+// it gets the new game whole, not as changes to the old one's last frame.
+TEST_F(Server, AfterASaveAnOpenTabGetsTheNewGameWhole) {
+  EXPECT_EQ(get("/api/state")["frame"], 0);  // the HTTP library's parsers set up on this thread first
+  std::atomic<bool> sawFrame2{false};
+  std::string received;
+  std::thread tab = listen(received, [&sawFrame2](const std::string& got) {
+    if (got.find("\"frame\":2") != std::string::npos) sawFrame2 = true;
+    const auto restart = got.find("event: restart");
+    return restart != std::string::npos && got.find("\"frame\":0", restart) != std::string::npos;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  post("/api/step", R"({"frames":2})");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!sawFrame2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(sawFrame2) << "the tab never had frame 2";
+  put("[CONTROLS]\nOPEN=VK_F6\n");
+  tab.join();
+  const auto restart = received.find("event: restart\ndata: {}\n\n");
+  ASSERT_NE(restart, std::string::npos) << received.substr(0, 300);
+  const std::string next = received.substr(restart + std::strlen("event: restart\ndata: {}\n\n"));
+  EXPECT_EQ(next.rfind("event: frame\ndata: {", 0), 0u) << next.substr(0, 200);
 }
 
 }  // namespace

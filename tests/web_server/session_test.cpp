@@ -75,4 +75,16 @@ TEST(Session, StateLinesSplitIntoFrameTickAndTheRest) {
   EXPECT_FALSE(web::splitState(R"({"error":"unknown command"})", frame, tick, rest));
 }
 
+// A session starts from the game folder's settings and position log, which
+// its replay puts back before the first step.
+TEST(Session, TheFoldersSettingsAndLogComeFirst) {
+  web::Session session;
+  web::beginSession(session, "wine", "[CONTROLS]\nOPEN=VK_F6\n", {"1, 2f, 3f, 4f, 5f", "6, 7f, 8f, 9f, 10f"});
+  const json recorded = json::parse(web::sessionJson(session));
+  EXPECT_EQ(recorded["host"], "wine");
+  EXPECT_EQ(recorded["settings"], "[CONTROLS]\nOPEN=VK_F6\n");
+  EXPECT_EQ(recorded["log"], json({"1, 2f, 3f, 4f, 5f", "6, 7f, 8f, 9f, 10f"}));
+  EXPECT_EQ(recorded["frameCount"], 0);
+}
+
 }  // namespace

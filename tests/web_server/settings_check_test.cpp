@@ -93,4 +93,30 @@ TEST(SettingsCheck, LinesOfAKeyInItsSectionOnly) {
   EXPECT_EQ(web::linesOf(text, "CONTROLS", ""), (std::vector<int>{2, 7}));
 }
 
+// The notes that name several lines or none of the sections: three actions
+// on one key, a heading given again, a key before any section.
+TEST(SettingsCheck, NotesOfSharedKeysRepeatedHeadingsAndKeysBeforeAnySection) {
+  const std::string text =
+      "OPEN=VK_F7\n"
+      "[CONTROLS]\n"
+      "UP=VK_NUMPAD5\n"
+      "DOWN=VK_NUMPAD5\n"
+      "ENTER=VK_NUMPAD5\n"
+      "[COLOURS]\n"
+      "[controls]\n"
+      "BACK=VK_F9\n";
+  const json answer = json::parse(web::settingsCheckJson(text));
+  const NoteCase cases[] = {
+      {"are all", {5, 3, 4}},  // in the order the message names them
+      {"appears again", {7}},
+      {"comes before any section", {1}},
+  };
+  for (const NoteCase& c : cases) {
+    SCOPED_TRACE(c.about);
+    const auto found = notesAbout(answer, c.about);
+    ASSERT_EQ(found.size(), 1u) << answer.dump(2);
+    EXPECT_EQ(found.front().first, c.lines) << found.front().second;
+  }
+}
+
 }  // namespace
