@@ -170,7 +170,7 @@ fi
 # by the web. and replay. tests; the page's scripts (subsystem page) by the
 # page's unit tests and the journeys, run by node (see runPageTests).
 declare -A testsOf=(
-  [server]='^web\.|^replay\.'
+  [server]='^web\.|^replay\.|^wine\.replay\.'
   [page]='node'
   [check]='^check\.|^KeyLabels\.'
   [survey]='^Survey|^LogLines\.|^NumberText\.'
