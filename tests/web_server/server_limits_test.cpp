@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -593,6 +594,107 @@ TEST_F(Limits, BigPageFileArrivesWhole) {
   const std::string answer = request("GET /big.js");
   EXPECT_EQ(statusOf(answer), 200) << answer.substr(0, 200);
   EXPECT_TRUE(bodyOf(answer) == big) << "got " << answer.size() << " bytes for a file of " << big.size();
+}
+
+// The event stream's text out of a chunked answer: the head and the chunk sizes taken off.
+std::string streamText(const std::string& raw) {
+  std::string text;
+  std::size_t at = raw.find("\r\n\r\n");
+  if (at == std::string::npos) return text;
+  for (at += 4; at < raw.size();) {
+    const std::size_t end = raw.find("\r\n", at);
+    if (end == std::string::npos) break;
+    const std::size_t size = std::strtoul(raw.substr(at, end - at).c_str(), nullptr, 16);
+    if (end + 2 + size > raw.size()) break;
+    text.append(raw, end + 2, size);
+    at = end + 2 + size + 2;
+  }
+  return text;
+}
+
+// The menu's lines as a tab builds them from its events: a whole state sets
+// them, a change carries them only when they changed.
+json linesShownBy(const std::string& text) {
+  json lines;
+  for (std::size_t at = 0; (at = text.find("data: ", at)) != std::string::npos;) {
+    const std::size_t end = text.find('\n', at);
+    const json data = json::parse(text.substr(at + 6, end - at - 6), nullptr, false);
+    if (data.is_object() && data.contains("lines")) lines = data["lines"];
+    at = end;
+  }
+  return lines;
+}
+
+// A tab so far behind that frames were left out for it is brought up to date
+// by a whole state, so the menu it shows is the game's, not one built on
+// changes it never had.
+TEST_F(Limits, TabThatFellBehindIsSentTheWholeStateAgain) {
+  start();
+  const std::string asJson = "Content-Type: application/json\r\n";
+  const auto tap = [&](const char* code) {
+    request("POST /api/key", asJson, json{{"type", "keydown"}, {"code", code}}.dump());
+    request("POST /api/step", asJson, R"({"ms":60})");
+    request("POST /api/key", asJson, json{{"type", "keyup"}, {"code", code}}.dump());
+    request("POST /api/step", asJson, R"({"ms":300})");
+  };
+  for (const char* code : {"F5", "Numpad5", "Numpad2", "Numpad5"}) tap(code);  // an item list: long states
+
+  // The tab takes a few bytes now and then: enough to stay open, far too few to keep up.
+  const int tab = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int smallBuffer = 4096;
+  setsockopt(tab, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(server.port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(tab, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const timeval wait{10, 0};
+  setsockopt(tab, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  ASSERT_TRUE(sendAll(tab, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n"));
+  std::string raw;
+  std::atomic<bool> trickle{true};
+  std::thread reader([&] {
+    char buffer[512];
+    while (trickle) {
+      const ssize_t got = recv(tab, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (got == 0) break;
+      if (got > 0) raw.append(buffer, static_cast<std::size_t>(got));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  });
+  // Another tab joining makes the next frame go out whole to every tab: some
+  // 8 KB each, megabytes in all, far past what a tab may fall behind.
+  for (int k = 0; k < 400; ++k) {
+    const int other = connectTo(server.port);
+    ASSERT_GE(other, 0);
+    sendAll(other, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
+    std::string first;
+    readUntil(other, first, "\n\n");
+    close(other);
+    request("POST /api/step", asJson, R"({"frames":1})");
+  }
+  tap("Numpad2");  // the highlight moves while the tab is behind: that change is left out
+  trickle = false;
+  reader.join();
+
+  // One more frame, then the tab reads all that waits for it: within a few
+  // quiet spells it must show the game's menu.
+  request("POST /api/step", asJson, R"({"frames":1})");
+  const json now = state();
+  ASSERT_TRUE(now.contains("lines"));
+  json shown;
+  char buffer[65536];
+  for (int spell = 0; spell < 5 && shown != now["lines"]; ++spell) {
+    pollfd ready{tab, POLLIN, 0};
+    while (poll(&ready, 1, 1500) > 0) {  // until a second and a half without a byte
+      const ssize_t got = recv(tab, buffer, sizeof buffer, 0);
+      if (got <= 0) break;
+      raw.append(buffer, static_cast<std::size_t>(got));
+    }
+    shown = linesShownBy(streamText(raw));
+  }
+  EXPECT_EQ(shown, now["lines"]) << "the tab shows a menu the game no longer has (" << raw.size() << " bytes read)";
+  close(tab);
 }
 
 }  // namespace
