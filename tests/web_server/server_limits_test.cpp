@@ -596,16 +596,23 @@ TEST_F(Limits, BigPageFileArrivesWhole) {
   EXPECT_TRUE(bodyOf(answer) == big) << "got " << answer.size() << " bytes for a file of " << big.size();
 }
 
-// The event stream's text out of a chunked answer: the head and the chunk sizes taken off.
-std::string streamText(const std::string& raw) {
+// The event stream's text out of a chunked answer: the head and the chunk
+// sizes taken off, up to the last whole chunk. A chunk whose size (in hex)
+// does not end where its CR LF stands makes wellFormed false.
+std::string streamText(const std::string& raw, bool* wellFormed = nullptr) {
   std::string text;
+  if (wellFormed) *wellFormed = true;
   std::size_t at = raw.find("\r\n\r\n");
   if (at == std::string::npos) return text;
   for (at += 4; at < raw.size();) {
     const std::size_t end = raw.find("\r\n", at);
     if (end == std::string::npos) break;
     const std::size_t size = std::strtoul(raw.substr(at, end - at).c_str(), nullptr, 16);
-    if (end + 2 + size > raw.size()) break;
+    if (end + 2 + size + 2 > raw.size()) break;
+    if (raw.compare(end + 2 + size, 2, "\r\n") != 0) {
+      if (wellFormed) *wellFormed = false;
+      break;
+    }
     text.append(raw, end + 2, size);
     at = end + 2 + size + 2;
   }
@@ -695,6 +702,39 @@ TEST_F(Limits, TabThatFellBehindIsSentTheWholeStateAgain) {
   }
   EXPECT_EQ(shown, now["lines"]) << "the tab shows a menu the game no longer has (" << raw.size() << " bytes read)";
   close(tab);
+}
+
+// Each chunk of the event stream is sized in hex as HTTP says and holds whole
+// events, each with its JSON: a browser's EventSource reads nothing else.
+TEST_F(Limits, EventStreamIsChunkedAsHttpSays) {
+  start();
+  const int tab = connectTo(server.port);
+  ASSERT_GE(tab, 0);
+  ASSERT_TRUE(sendAll(tab, "GET /api/events HTTP/1.1\r\nHost: " + host + "\r\n\r\n"));
+  std::string raw;
+  ASSERT_TRUE(readUntil(tab, raw, "\n\n")) << raw;
+  const std::string asJson = "Content-Type: application/json\r\n";
+  request("POST /api/key", asJson, R"({"type":"keydown","code":"F5"})");
+  request("POST /api/step", asJson, R"({"ms":60})");
+  request("POST /api/key", asJson, R"({"type":"keyup","code":"F5"})");
+  request("POST /api/step", asJson, R"({"ms":300})");
+  ASSERT_TRUE(readUntil(tab, raw, "Teleport Menu")) << raw.substr(0, 600);
+  close(tab);
+  bool wellFormed = false;
+  const std::string text = streamText(raw, &wellFormed);
+  EXPECT_TRUE(wellFormed) << raw.substr(0, 600);
+  int events = 0;
+  for (std::size_t at = 0, end; (end = text.find("\n\n", at)) != std::string::npos; at = end + 2) {
+    const std::string event = text.substr(at, end - at);
+    if (event.rfind(":", 0) == 0) continue;  // a comment that keeps the stream alive
+    ++events;
+    const bool named = event.rfind("event: frame\ndata: ", 0) == 0 || event.rfind("event: delta\ndata: ", 0) == 0;
+    EXPECT_TRUE(named) << event.substr(0, 200);
+    if (named) {
+      EXPECT_TRUE(json::parse(event.substr(event.find("data: ") + 6), nullptr, false).is_object()) << event;
+    }
+  }
+  EXPECT_GE(events, 2) << "the stream's chunks hold no whole events:\n" << raw.substr(0, 600);
 }
 
 }  // namespace
