@@ -225,6 +225,10 @@ TEST_F(Server, SavedSettingsRestartTheGameWithTheWorldAsItWas) {
   // into it, and the editor starts from the shipped sample.
   EXPECT_FALSE(fs::exists(dir / "trovelyn.ini"));
   EXPECT_EQ(get("/api/settings").value("sample", false), true);
+  std::ifstream shipped(TROVELYN_SOURCE_INI, std::ios::binary);
+  const std::string sample{std::istreambuf_iterator<char>(shipped), {}};
+  EXPECT_FALSE(sample.empty());
+  EXPECT_EQ(get("/api/settings").value("text", ""), sample);
   EXPECT_EQ(get("/api/settings")["effective"]["OPEN"]["name"].is_null(), true);  // not read before the first frame
   post("/api/step", R"({"frames":5})");
   EXPECT_EQ(get("/api/settings")["effective"]["OPEN"]["name"], "VK_F5");
