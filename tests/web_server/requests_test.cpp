@@ -153,6 +153,7 @@ TEST(Requests, SettingsFileMustBeText) {
       {"OPEN=\xC3(", false},           // cut short by a plain byte
       {"OPEN=\xC0\xAF", false},        // an overlong '/'
       {"OPEN=\xE0\x80\xAF", false},    // an overlong '/' in three bytes
+      {"OPEN=\xE0\x83\xA9", false},    // an overlong U+00E9, in three bytes where two will do
       {"OPEN=\xED\xA0\x80", false},    // a surrogate
       {"OPEN=\xF4\x90\x80\x80", false},  // past U+10FFFF
       {"OPEN=\xFC\x80\x80\x80", false},  // the lead byte of a five-byte form
