@@ -680,9 +680,12 @@ TEST_F(Limits, TabThatFellBehindIsSentTheWholeStateAgain) {
     close(other);
     request("POST /api/step", asJson, R"({"frames":1})");
   }
-  tap("Numpad2");  // the highlight moves while the tab is behind: that change is left out
+  // The tab stops reading; a frame takes the joins' whole state, and the
+  // highlight moves while the tab is behind: that change is left out for it.
   trickle = false;
   reader.join();
+  request("POST /api/step", asJson, R"({"frames":1})");
+  tap("Numpad2");
 
   // One more frame, then the tab reads all that waits for it: within a few
   // quiet spells it must show the game's menu.
