@@ -671,20 +671,25 @@ TEST_F(Limits, TabThatFellBehindIsSentTheWholeStateAgain) {
   });
   // Another tab joining makes the next frame go out whole to every tab: some
   // 8 KB each, megabytes in all, far past what a tab may fall behind.
-  for (int k = 0; k < 400; ++k) {
-    const int other = connectTo(server.port);
-    ASSERT_GE(other, 0);
-    sendAll(other, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
-    std::string first;
-    readUntil(other, first, "\n\n");
-    close(other);
-    request("POST /api/step", asJson, R"({"frames":1})");
-  }
-  // The tab stops reading; a frame takes the joins' whole state, and the
-  // highlight moves while the tab is behind: that change is left out for it.
+  const auto othersJoin = [&](int count) {
+    for (int k = 0; k < count; ++k) {
+      const int other = connectTo(server.port);
+      ASSERT_GE(other, 0);
+      sendAll(other, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
+      std::string first;
+      readUntil(other, first, "\n\n");
+      close(other);
+      request("POST /api/step", asJson, R"({"frames":1})");
+    }
+  };
+  othersJoin(400);
+  // The tab stops reading. What it took meanwhile, and what the kernel's
+  // buffers took for it, may have brought it back under the limit: more
+  // joins' whole states put it surely past, where it stays while it reads
+  // nothing. The highlight moves then: that change is left out for it.
   trickle = false;
   reader.join();
-  request("POST /api/step", asJson, R"({"frames":1})");
+  othersJoin(64);
   tap("Numpad2");
 
   // One more frame, then the tab reads all that waits for it: within a few

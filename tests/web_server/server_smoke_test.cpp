@@ -350,6 +350,15 @@ TEST_F(RealTimeServer, StepRunsFramesOnlyWhilePaused) {
   EXPECT_EQ(get("/api/state")["frame"], frame + 3);  // and no more while paused
 }
 
+// A key typed a while into a pause is given the stopped clock, so the next
+// step's first frame reads it, not one as many milliseconds later as the
+// pause has lasted.
+TEST_F(RealTimeServer, AKeyTypedWhilePausedIsGivenTheStoppedClock) {
+  const json paused = post("/api/pause", R"({"paused":true})");
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(post("/api/key", R"({"type":"keydown","code":"F5"})")["tick"], paused["tick"]);
+}
+
 // While paused the clock stands still: a tap typed then must keep its
 // spacing, or its key-down and key-up land on one tick and the menu, which
 // reads whether a key is held, never sees it.

@@ -12,9 +12,11 @@
 namespace web {
 namespace {
 
+// One line of the game's, read in chunks: the catalogue and a state with
+// blips on are many chunks long.
 bool readLine(std::FILE* file, std::string& line) {
   line.clear();
-  char chunk[65536];
+  char chunk[4096];
   while (std::fgets(chunk, sizeof chunk, file)) {
     line += chunk;
     if (line.back() == '\n') {
