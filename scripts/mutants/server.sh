@@ -302,7 +302,7 @@ m web-chk-entry-key server testbed/web/server/settings_check.cpp \
   'named.empty() ? linesOf(text, section, entryKey) : named;' 'named;' \
   'a warning that starts with the value, not the key, marks no line'
 m web-chk-colours-restore server testbed/web/server/settings_check.cpp \
-  'for (std::size_t k = 0; k < kCategoryCount; ++k) categories[k].blipColour = savedColours[k];' '' \
+  'for (std::size_t k = 0; k < kCategoryCount; ++k) categories[k].blipColour = savedColours[k];' '(void)savedColours;' \
   'checking a text in the editor changes the blip colours of the game'
 m web-key-number-cap server testbed/web/server/key_events.cpp \
   "if (code[k] < '0' || code[k] > '9' || number > 100) return false;" "if (code[k] < '0' || code[k] > '9') return false;" \
@@ -317,7 +317,7 @@ m web-key-round server testbed/web/server/key_events.cpp \
   'static_cast<std::uint32_t>(kept + 0.5)' 'static_cast<std::uint32_t>(kept)' \
   'the page'"'"'s spacing of 70.6 ms is kept as 70, not 71'
 m web-delta-frame-always server testbed/web/server/state_delta.cpp \
-  '    if (alwaysNew(field.key())) continue;' '' \
+  '    if (alwaysNew(field.key())) continue;' '    if (false && alwaysNew(field.key())) continue;' \
   'a frame that changes nothing still goes to every tab'
 m web-delta-heartbeat-edge server testbed/web/server/state_delta.cpp \
   'nowMs - stream.sentMs >= kHeartbeatMs' 'nowMs - stream.sentMs > kHeartbeatMs' \
