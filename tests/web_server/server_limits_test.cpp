@@ -671,8 +671,9 @@ TEST_F(Limits, TabThatFellBehindIsSentTheWholeStateAgain) {
   });
   // Another tab joining makes the next frame go out whole to every tab: some
   // 8 KB each, megabytes in all, far past what a tab may fall behind.
-  const auto othersJoin = [&](int count) {
-    for (int k = 0; k < count; ++k) {
+  const auto othersJoin = [&](int count, std::chrono::steady_clock::duration budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    for (int k = 0; k < count && std::chrono::steady_clock::now() < until; ++k) {
       const int other = connectTo(server.port);
       ASSERT_GE(other, 0);
       sendAll(other, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
@@ -682,14 +683,16 @@ TEST_F(Limits, TabThatFellBehindIsSentTheWholeStateAgain) {
       request("POST /api/step", asJson, R"({"frames":1})");
     }
   };
-  othersJoin(400);
+  othersJoin(400, std::chrono::minutes(5));
   // The tab stops reading. What it took meanwhile, and what the kernel's
   // buffers took for it, may have brought it back under the limit: more
   // joins' whole states put it surely past, where it stays while it reads
-  // nothing. The highlight moves then: that change is left out for it.
+  // nothing. The highlight moves then: that change is left out for it. All
+  // this within a few seconds, well before a tab that takes no byte for 10 s
+  // is closed (a slow build may join fewer).
   trickle = false;
   reader.join();
-  othersJoin(64);
+  othersJoin(64, std::chrono::seconds(4));
   tap("Numpad2");
 
   // One more frame, then the tab reads all that waits for it: within a few
