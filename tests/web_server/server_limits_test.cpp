@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-int connectTo(int port) {
+int connectTo(int port, int waitSeconds = 10) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -36,7 +36,7 @@ int connectTo(int port) {
     close(fd);
     return -1;
   }
-  const timeval wait{10, 0};  // a server that never answers fails the test, not hangs it
+  const timeval wait{waitSeconds, 0};  // a server that never answers fails the test, not hangs it
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
   return fd;
 }
@@ -50,7 +50,7 @@ bool sendAll(int fd, const std::string& data) {
   return true;
 }
 
-// Until the server closes, or ten seconds without a byte.
+// Until the server closes, or the connection's wait (ten seconds) passes without a byte.
 std::string readAll(int fd) {
   std::string answer;
   char buffer[4096];
@@ -76,8 +76,8 @@ json objectOf(const std::string& answer) {
 }
 
 // One request on its own connection, answered and closed.
-std::string ask(int port, const std::string& request) {
-  const int fd = connectTo(port);
+std::string ask(int port, const std::string& request, int waitSeconds = 10) {
+  const int fd = connectTo(port, waitSeconds);
   if (fd < 0 || !sendAll(fd, request)) return {};
   const std::string answer = readAll(fd);
   close(fd);
@@ -591,7 +591,8 @@ TEST_F(Limits, BigPageFileArrivesWhole) {
   for (int line = 0; big.size() < 8 * 1024 * 1024; ++line) big += "// line " + std::to_string(line) + "\n";
   std::ofstream(root / "page" / "big.js", std::ios::binary) << big;
   start();
-  const std::string answer = request("GET /big.js");
+  // A slow build (tsan) on a busy machine may take a while to start sending it.
+  const std::string answer = ask(server.port, "GET /big.js HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n", 60);
   EXPECT_EQ(statusOf(answer), 200) << answer.substr(0, 200);
   EXPECT_TRUE(bodyOf(answer) == big) << "got " << answer.size() << " bytes for a file of " << big.size();
 }
@@ -644,9 +645,12 @@ TEST_F(Limits, TabThatFellBehindIsSentTheWholeStateAgain) {
     request("POST /api/key", asJson, json{{"type", "keyup"}, {"code", code}}.dump());
     request("POST /api/step", asJson, R"({"ms":300})");
   };
-  for (const char* code : {"F5", "Numpad5", "Numpad2", "Numpad5"}) tap(code);  // an item list: long states
+  // The blip menu with every category's blips on: states of some 30 KB.
+  for (const char* code : {"F5", "Numpad2", "Numpad5"}) tap(code);
+  for (int row = 0; row < 12; ++row) tap("Numpad5"), tap("Numpad2");
+  ASSERT_GT(request("GET /api/state").size(), 25000u);
 
-  // The tab takes a few bytes now and then: enough to stay open, far too few to keep up.
+  // The tab opens its stream and then reads nothing.
   const int tab = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const int smallBuffer = 4096;
   setsockopt(tab, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
@@ -655,62 +659,45 @@ TEST_F(Limits, TabThatFellBehindIsSentTheWholeStateAgain) {
   address.sin_port = htons(static_cast<std::uint16_t>(server.port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(connect(tab, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  const timeval wait{10, 0};
-  setsockopt(tab, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
   ASSERT_TRUE(sendAll(tab, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n"));
-  std::string raw;
-  std::atomic<bool> trickle{true};
-  std::thread reader([&] {
-    char buffer[512];
-    while (trickle) {
-      const ssize_t got = recv(tab, buffer, sizeof buffer, MSG_DONTWAIT);
-      if (got == 0) break;
-      if (got > 0) raw.append(buffer, static_cast<std::size_t>(got));
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-  });
-  // Another tab joining makes the next frame go out whole to every tab: some
-  // 8 KB each, megabytes in all, far past what a tab may fall behind.
-  const auto othersJoin = [&](int count, std::chrono::steady_clock::duration budget) {
-    const auto until = std::chrono::steady_clock::now() + budget;
-    for (int k = 0; k < count && std::chrono::steady_clock::now() < until; ++k) {
-      const int other = connectTo(server.port);
-      ASSERT_GE(other, 0);
-      sendAll(other, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
-      std::string first;
-      readUntil(other, first, "\n\n");
-      close(other);
-      request("POST /api/step", asJson, R"({"frames":1})");
-    }
-  };
-  othersJoin(400, std::chrono::minutes(5));
-  // The tab stops reading. What it took meanwhile, and what the kernel's
-  // buffers took for it, may have brought it back under the limit: more
-  // joins' whole states put it surely past, where it stays while it reads
-  // nothing. The highlight moves then: that change is left out for it. All
-  // this within a few seconds, well before a tab that takes no byte for 10 s
-  // is closed (a slow build may join fewer).
-  trickle = false;
-  reader.join();
-  othersJoin(64, std::chrono::seconds(4));
-  tap("Numpad2");
+  // Another tab joining makes the next frame go out whole to every tab: 24
+  // of them put this one far past what a tab may fall behind (what the
+  // kernel's buffers hold for it aside), in a second or two, well before a
+  // tab that takes no byte for 10 s is closed.
+  for (int k = 0; k < 100; ++k) {
+    const int other = connectTo(server.port);
+    ASSERT_GE(other, 0);
+    sendAll(other, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
+    std::string first;
+    readUntil(other, first, "\n\n");
+    close(other);
+    request("POST /api/step", asJson, R"({"frames":1})");
+  }
+  // The highlight moves while the tab is behind: that change is left out for it.
+  tap("Numpad8");
 
   // One more frame, then the tab reads all that waits for it: within a few
   // quiet spells it must show the game's menu.
   request("POST /api/step", asJson, R"({"frames":1})");
   const json now = state();
   ASSERT_TRUE(now.contains("lines"));
+  std::string raw;
   json shown;
   char buffer[65536];
-  for (int spell = 0; spell < 5 && shown != now["lines"]; ++spell) {
+  bool closed = false;
+  for (int spell = 0; spell < 5 && !closed && shown != now["lines"]; ++spell) {
     pollfd ready{tab, POLLIN, 0};
     while (poll(&ready, 1, 1500) > 0) {  // until a second and a half without a byte
       const ssize_t got = recv(tab, buffer, sizeof buffer, 0);
-      if (got <= 0) break;
+      if (got <= 0) {
+        closed = true;
+        break;
+      }
       raw.append(buffer, static_cast<std::size_t>(got));
     }
     shown = linesShownBy(streamText(raw));
   }
+  EXPECT_FALSE(closed) << "the server closed the tab (" << raw.size() << " bytes read)";
   EXPECT_EQ(shown, now["lines"]) << "the tab shows a menu the game no longer has (" << raw.size() << " bytes read)";
   close(tab);
 }
