@@ -451,11 +451,11 @@ TEST_F(Limits, OnlyThisMachineReachesTheServer) {
   EXPECT_EQ(state().value("frame", -1), 0) << "and at 127.0.0.1 it answers";
 }
 
-// Reads a stream into received until it holds text, or ten seconds pass
-// without a byte.
-bool readUntil(int fd, std::string& received, const std::string& text) {
+// Reads a stream into received until it holds text (at from or later), or
+// ten seconds pass without a byte.
+bool readUntil(int fd, std::string& received, const std::string& text, std::size_t from = 0) {
   char buffer[4096];
-  while (received.find(text) == std::string::npos) {
+  while (received.find(text, from) == std::string::npos) {
     const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
     if (got <= 0) return false;
     received.append(buffer, static_cast<std::size_t>(got));
@@ -470,8 +470,12 @@ TEST_F(Limits, CallsGoOnReachingTheTabThatAskedForThem) {
   const int tab = connectTo(server.port);
   ASSERT_GE(tab, 0);
   ASSERT_TRUE(sendAll(tab, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n"));
+  // Its first state, then the whole one every tab gets once a tab has joined:
+  // only then is what follows a change (frames that run before the server
+  // sends one go out as one).
   std::string received;
-  ASSERT_TRUE(readUntil(tab, received, "\n\n")) << received;
+  ASSERT_TRUE(readUntil(tab, received, "event: frame")) << received;
+  ASSERT_TRUE(readUntil(tab, received, "event: frame", received.find("event: frame") + 1)) << received;
   const std::string asJson = "Content-Type: application/json\r\n";
   request("POST /api/key", asJson, R"({"type":"keydown","code":"F5"})");
   request("POST /api/step", asJson, R"({"ms":60})");

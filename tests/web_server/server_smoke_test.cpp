@@ -447,12 +447,20 @@ TEST_F(Server, SettingsCheckRefusesWhatIsNotText) {
 TEST_F(Server, CallsTabGetsTheCallsOfEachChange) {
   EXPECT_EQ(get("/api/state")["frame"], 0);  // the HTTP library's parsers set up on this thread first
   std::string received;
-  const auto callsInADelta = [](const std::string& got) {
-    const auto delta = got.find("event: delta\n");
+  // The tab's first state, then the whole one every tab gets once a tab has
+  // joined: the menu opens only after that, so it comes as a change (frames
+  // that run before the server sends one go out as one).
+  std::atomic<bool> joined{false};
+  const auto callsInADelta = [&joined](const std::string& got) {
+    const auto first = got.find("event: frame\n");
+    const auto second = first == std::string::npos ? first : got.find("event: frame\n", first + 1);
+    if (second == std::string::npos) return false;
+    joined = true;
+    const auto delta = got.find("event: delta\n", second);
     return delta != std::string::npos && got.find("\"calls\":", delta) != std::string::npos;
   };
   std::thread tab = listen(received, callsInADelta, "/api/events?calls=1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  for (int wait = 0; wait < 500 && !joined; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   tapKey();
   tab.join();
   EXPECT_TRUE(callsInADelta(received)) << received.substr(0, 400);
