@@ -6,6 +6,7 @@
 #include <ifaddrs.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -654,10 +655,13 @@ TEST_F(Limits, TabThatFellBehindIsSentTheWholeStateAgain) {
   for (int row = 0; row < 12; ++row) tap("Numpad5"), tap("Numpad2");
   ASSERT_GT(request("GET /api/state").size(), 25000u);
 
-  // The tab opens its stream and then reads nothing.
+  // The tab opens its stream and then reads nothing. Its small segments keep
+  // what the kernel holds for it small (some 100 KB; 2 MB with loopback's
+  // 64 KB segments), so that the server's own backlog soon passes the limit.
   const int tab = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int smallBuffer = 4096;
+  const int smallBuffer = 4096, smallSegment = 1024;
   setsockopt(tab, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
+  setsockopt(tab, IPPROTO_TCP, TCP_MAXSEG, &smallSegment, sizeof smallSegment);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(server.port));
@@ -665,10 +669,11 @@ TEST_F(Limits, TabThatFellBehindIsSentTheWholeStateAgain) {
   ASSERT_EQ(connect(tab, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ASSERT_TRUE(sendAll(tab, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n"));
   // Another tab joining makes the next frame go out whole to every tab: 24
-  // of them put this one far past what a tab may fall behind (what the
-  // kernel's buffers hold for it aside), in a second or two, well before a
-  // tab that takes no byte for 10 s is closed.
-  for (int k = 0; k < 100; ++k) {
+  // of them (800 KB) put this one far past what a tab may fall behind. All
+  // within 5 s, well before a tab that takes no byte for 10 s is closed: a
+  // slow build (tsan) may get fewer in, and then not fall behind.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (int k = 0; k < 24 && std::chrono::steady_clock::now() < until; ++k) {
     const int other = connectTo(server.port);
     ASSERT_GE(other, 0);
     sendAll(other, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
