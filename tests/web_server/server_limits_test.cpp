@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -234,6 +235,28 @@ TEST_F(Limits, ChunkedBodyPastTheLimitIsRefusedAndNotHeld) {
   EXPECT_EQ(objectOf(answer).value("error", ""), "the body is too large");
   EXPECT_LT(after - before, 16 * 1024) << "the server grew from " << before << " KiB to " << after << " KiB";
   EXPECT_EQ(state().value("frame", -1), 0);
+}
+
+// A client that sends the whole of a body too large (a settings file of
+// 1.5 MB) before it reads, as most do, is told why. Were the connection closed
+// with the rest of that body unread, it would be reset while the client is
+// still sending, and the client would report the reset, not the refusal.
+TEST_F(Limits, RefusalReachesAClientThatSendsTheWholeBodyFirst) {
+  start();
+  const int fd = connectTo(server.port);
+  ASSERT_GE(fd, 0);
+  const int small = 64 * 1024;  // the kernel holds little of the body for it, so it is still sending
+  setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  const std::string body(1500000, ';');
+  EXPECT_TRUE(sendAll(fd, "PUT /api/settings HTTP/1.1\r\nHost: " + host +
+                              "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+                              "\r\n\r\n" + body))
+      << "the connection was reset while the body was sent: " << std::strerror(errno);
+  const std::string answer = readAll(fd);
+  close(fd);
+  EXPECT_EQ(statusOf(answer), 413) << answer;
+  EXPECT_EQ(objectOf(answer).value("error", ""), "the body is too large");
+  EXPECT_EQ(readText(root / "game" / "trovelyn.ini"), kOldSettings);
 }
 
 TEST_F(Limits, SlowClientsAndOpenStreamsLeaveRoomForThePage) {
