@@ -41,7 +41,11 @@ for (const size of sizes) {
       return `${document.title} ${copy.textContent}`;
     });
     assert.doesNotMatch(words, /testbed|tick wrap|native calls/i);
+    // The page learns the keys in effect with the plugin's first frames,
+    // which the stream may bring a moment after the step's answer.
     const hint = page.locator('#screen-hint');
+    await page.waitForFunction(() => /Press F5/.test(document.querySelector('#screen-hint').innerText), null,
+      { timeout: 5000 }).catch(() => {});
     assert.match(await hint.innerText(), /Press F5 or the Open button/, 'the first-run hint names the open key and the pad');
     assert.match(await page.locator('.pad [data-action="open"]').innerText(), /Open\s+F5/, 'the pad names the bound key');
     assert.deepEqual(await game.accessibilityProblems(), [], 'no serious or critical accessibility findings');

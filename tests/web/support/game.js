@@ -109,19 +109,21 @@ export function createGame(session) {
     };
   });
 
-  // Waits (briefly) until the page shows the frame the server answered with;
-  // the journeys then assert on the page itself.
+  // Waits (briefly) until the page shows the frame the server answered with
+  // (each line's text and colour, so the highlight too); the journeys then
+  // assert on the page itself.
   async function caughtUp(state) {
     await page.waitForFunction((want) => {
-      const texts = [...document.querySelectorAll('#screen-lines li')].map((li) => li.textContent);
+      const lines = [...document.querySelectorAll('#screen-lines li')].map((li) => `${li.textContent} ${li.dataset.colour}`);
       const player = document.querySelector('#map-player');
-      return texts.join('\n') === want.texts.join('\n')
+      return lines.join('\n') === want.lines.join('\n')
         && player && Math.abs(Number(player.dataset.x) - want.x) < 0.01
         && Math.abs(Number(player.dataset.y) - want.y) < 0.01
         && document.querySelectorAll('.map-blip').length === want.blips
         && (document.querySelector('#map-marker') !== null) === want.marker
         && document.querySelectorAll('#log-lines li').length === want.log;
-    }, { texts: mirrorLines(state.lines).map(({ line }) => line.text), x: state.player.x, y: state.player.y,
+    }, { lines: mirrorLines(state.lines).map(({ line }) => `${line.text} ${line.r},${line.g},${line.b},${line.a}`),
+      x: state.player.x, y: state.player.y,
       blips: state.blips.length, marker: state.marker !== null, log: state.logCount },
     { timeout: 5000 }).catch(() => {});
   }
