@@ -675,7 +675,10 @@ TEST_F(Limits, TabThatFellBehindIsSentTheWholeStateAgain) {
   };
   // The blip menu with every category's blips on: states of some 30 KB.
   for (const char* code : {"F5", "Numpad2", "Numpad5"}) tap(code);
-  for (int row = 0; row < 12; ++row) tap("Numpad5"), tap("Numpad2");
+  for (int row = 0; row < 12; ++row) {
+    tap("Numpad5");
+    tap("Numpad2");
+  }
   ASSERT_GT(request("GET /api/state").size(), 25000u);
 
   // The tab opens its stream and then reads nothing. Its small segments keep
