@@ -42,7 +42,7 @@ page_section() {
     : >"build/bench-page/$host.replay"
     for run in 1 2 3; do
       start=$(date +%s.%N)
-      build/linux/tools/replay/trovelyn-replay $([ "$host" = wine ] && echo --wine) "$session" >>"build/bench-page/$host.replay"
+      build/linux/play/trovelyn-replay $([ "$host" = wine ] && echo --wine) "$session" >>"build/bench-page/$host.replay"
       end=$(date +%s.%N)
       echo "seconds $(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" >>"build/bench-page/$host.replay"
     done
@@ -114,7 +114,7 @@ for state in "${states[@]}"; do
 done
 
 echo "=== bench: the play page's event stream and load"
-page_figures=$(cd tests/web && node bench-stream.js "$root/build/bench/testbed/trovelyn-web")
+page_figures=$(cd tests/web && node bench-stream.js "$root/build/bench/play/trovelyn-web")
 
 dll=""
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then

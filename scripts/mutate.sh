@@ -226,14 +226,14 @@ runPageTests() {  # log [ID]
   if [ -n "${2:-}" ] && [ -f "$results/$2" ]; then
     last=$(sed -n 's/^killed\x1f.*(\([^()]*\.test\.js\))$/\1/p' "$results/$2")
   fi
-  for file in "$tree"/testbed/web/page-tests/*.test.js "$tree"/tests/web/journeys/*.test.js; do
+  for file in "$tree"/play/page-tests/*.test.js "$tree"/tests/web/journeys/*.test.js; do
     if [ "$(basename "$file")" = "$last" ]; then files+=("$file")
     elif [[ "$slowJourneys" == *" $(basename "$file") "* ]]; then slow+=("$file")
     else rest+=("$file"); fi
   done
   files+=("${rest[@]}" "${slow[@]}")
   for file in "${files[@]}"; do
-    (cd "$tree/tests/web" && TROVELYN_WEB="$tree/build/linux/testbed/trovelyn-web" \
+    (cd "$tree/tests/web" && TROVELYN_WEB="$tree/build/linux/play/trovelyn-web" \
       node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=tap "$file") >>"$1" 2>&1
     code=$?
     [ $code -eq 0 ] && continue

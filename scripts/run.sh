@@ -33,4 +33,4 @@ else
 fi
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target trovelyn-web >/dev/null
-exec build/linux/testbed/trovelyn-web "$@"
+exec build/linux/play/trovelyn-web "$@"

@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 
 const repoRoot = new URL('../..', import.meta.url).pathname;
-const server = process.argv[2] || join(repoRoot, 'build/linux/testbed/trovelyn-web');
+const server = process.argv[2] || join(repoRoot, 'build/linux/play/trovelyn-web');
 const seconds = 5;
 const sleep = (ms) => new Promise((wake) => setTimeout(wake, ms));
 

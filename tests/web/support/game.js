@@ -10,10 +10,10 @@ import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { mirrorLines } from '../../../testbed/web/page/mirror.js';
+import { mirrorLines } from '../../../play/page/mirror.js';
 
 export const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
-const serverPath = process.env.TROVELYN_WEB || join(repoRoot, 'build/linux/testbed/trovelyn-web');
+const serverPath = process.env.TROVELYN_WEB || join(repoRoot, 'build/linux/play/trovelyn-web');
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 export const artifactDir = join(repoRoot, 'build/web-artifacts');
 // TROVELYN_WEB_WINE=1: the page plays the shipped trovelyn.asi under Wine.
