@@ -290,7 +290,7 @@ function connect() {
     },
     onMessage: (message) => {
       try {
-        messages[message?.type]?.(message);
+        if (Object.hasOwn(messages, message?.type)) messages[message.type](message);
       } catch (error) {
         // A broken frame is skipped (the next one replaces it), but not hidden.
         console.error('message not shown:', error);
