@@ -67,3 +67,15 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
     if (sameName(candidate, name)) return true;
   return false;
 }
+
+std::string withCommas(std::size_t number) {
+  std::string digits = std::to_string(number);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string firstFewAndMore(const std::vector<std::string>& firstFew, std::size_t count) {
+  std::string text;
+  for (std::size_t k = 0; k < firstFew.size(); ++k) text += (k > 0 ? ", " : "") + firstFew[k];
+  return text + " and " + withCommas(count - firstFew.size()) + " more";
+}
