@@ -1,5 +1,6 @@
 #include "settings_check.h"
 
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -237,7 +238,9 @@ std::vector<CheckNote> notesFromReport(const std::string& report, const std::str
   return notes;
 }
 
-std::string settingsCheckJson(const std::string& text) {
+namespace {
+
+std::string checkedJson(const std::string& text) {
   const Settings savedSettings = settings;
   std::int32_t savedColours[kCategoryCount];
   for (std::size_t k = 0; k < kCategoryCount; ++k) savedColours[k] = categories[k].blipColour;
@@ -257,10 +260,28 @@ std::string settingsCheckJson(const std::string& text) {
   // The temporary file's name means nothing to the person.
   const std::size_t named = report.find("Settings file: ");
   if (named == 0) report.erase(0, report.find('\n') + 1);
-  json notes = json::array();
-  for (const CheckNote& note : notesFromReport(report, text))
-    notes.push_back({{"lines", note.lines}, {"message", note.message}});
-  return json{{"status", status}, {"report", report}, {"notes", notes}}.dump();
+  const std::vector<CheckNote> notes = notesFromReport(report, text);
+  // The notes written one by one after the rest: as one document they
+  // would take several times the memory of the text they are written as.
+  std::string answer = json{{"status", status}, {"report", report}}.dump();
+  answer.pop_back();
+  answer += ",\"notes\":[";
+  for (std::size_t k = 0; k < notes.size(); ++k)
+    answer +=
+        (k > 0 ? "," : "") + json{{"lines", notes[k].lines}, {"message", notes[k].message}}.dump();
+  answer += "]}";
+  return answer;
+}
+
+}  // namespace
+
+std::string settingsCheckJson(const std::string& text) {
+  std::string answer = checkedJson(text);
+  // A large check leaves tens of megabytes freed inside the heap, which
+  // glibc keeps: without this the server stays the size of its largest
+  // check.
+  malloc_trim(0);
+  return answer;
 }
 
 }  // namespace web
