@@ -17,18 +17,20 @@ std::string repeated(const std::string& line, std::size_t bytes) {
   return text;
 }
 
-// Keys before any section, then sections the plugin reads given again and
-// again, each with misspelt, repeated and unknown keys, and sections it
-// never reads: every name new, so each is a warning of its own.
+// A quarter each: keys before any section, unknown and repeated keys in
+// [CONTROLS], the same in [COLOURS], and sections never read between
+// headings given again. Every name is new: nearly every line is a warning
+// of its own.
 std::string assorted(std::size_t bytes) {
-  std::string text = "OPEN=VK_F5\nSTRAY=1\n";
-  for (int k = 0; text.size() < bytes; ++k) {
-    const std::string n = std::to_string(k);
-    text += (k % 2 == 0 ? "[CONTROLS]\n" : "[controls]\n");
-    text += "OPEN=VK_F" + std::to_string(k % 12 + 1) + "\nOPNE=VK_F6\nUP=up\nKEY" + n + "=1\n# ENTER=VK_F10\n";
-    text += "[COLOURS]\nPEYOTES=" + n + "\nPEYOTE=5\nSHADE" + n + "=red\n";
-    text += "[SETTINGS]\nWRITE_COORDS=" + n + "\n[TEST" + n + "]\nK=1\n";
-  }
+  std::string text;
+  int k = 0;
+  while (text.size() < bytes / 4) text += "STRAY" + std::to_string(k++) + "=1\n";
+  text += "[CONTROLS]\nUP=up\n";
+  while (text.size() < bytes / 2)
+    text += "KEY" + std::to_string(k++) + "=1\nOPNE=VK_F6\n# ENTER=VK_F10\n";
+  text += "[COLOURS]\nPEYOTES=99\n";
+  while (text.size() < bytes / 4 * 3) text += "SHADE" + std::to_string(k++) + "=red\nPEYOTE=5\n";
+  while (text.size() < bytes) text += "[TEST" + std::to_string(k++) + "]\nK=1\n[controls]\n";
   return text.substr(0, text.rfind('\n', bytes - 1) + 1);
 }
 
