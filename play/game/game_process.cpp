@@ -125,9 +125,10 @@ void stopGameProcess(GameProcess& process) {
 namespace web {
 
 bool restartGameProcess(GameProcess& process, const std::vector<std::string>& command,
-                        const std::string& dir, std::string& state, std::string& error) {
-  std::string world;
-  if (!askGame(process, R"({"do":"save"})", world)) {
+                        const std::string& dir, std::string& state, std::string& error,
+                        const std::string& given) {
+  std::string world = given;
+  if (world.empty() && !askGame(process, R"({"do":"save"})", world)) {
     error = "the game had stopped";
     return false;
   }

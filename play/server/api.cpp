@@ -133,8 +133,9 @@ void checkSettings(const ApiCall& call, const Reply& reply) {
     return reply(errorAnswer(400, "the body must be {\"text\": the settings file's text}"));
   auto text = std::make_shared<std::string>(body["text"].get<std::string>());
   body = nullptr;
-  std::string error;
-  if (!checkSettingsText(*text, error)) return reply(errorAnswer(400, error));
+  // Any text the body can hold is checked (a save stops at 64 KiB, and says so).
+  if (text->find('\0') != std::string::npos || !isUtf8(*text))
+    return reply(errorAnswer(400, "the settings file is not text (it has NUL bytes or is not UTF-8)"));
   boost::asio::post(*checker, [text, reply] {
     auto answer = std::make_shared<Answer>(jsonAnswer(settingsCheckJson(*text)));
     boost::asio::post(*io, [answer, reply] { reply(std::move(*answer)); });
@@ -170,13 +171,14 @@ void getCatalogue(const ApiCall&, const Reply& reply) { reply(jsonAnswer(gameCat
 bool getFont(const ApiCall& call, const Reply& reply) {
   const std::string prefix = "/fonts/", suffix = ".ttf";
   const std::string& path = call.path;
-  if (path.size() != prefix.size() + 1 + suffix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
+  if (path.size() <= prefix.size() + suffix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
       path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
     return false;
-  const char digit = path[prefix.size()];
-  if (digit < '0' || digit > '9') return false;
-  if (static_cast<std::size_t>(digit - '0') >= std::size(kFonts)) {
-    reply(errorAnswer(404, std::string("there is no font ") + digit));
+  const std::string number = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+  if (number.find_first_not_of("0123456789") != std::string::npos) return false;
+  const char digit = number[0];
+  if (number.size() != 1 || static_cast<std::size_t>(digit - '0') >= std::size(kFonts)) {
+    reply(errorAnswer(404, "there is no font " + number));
     return true;
   }
   const Font& font = kFonts[digit - '0'];

@@ -245,11 +245,8 @@ void Connection::handle() {
     call.gone = gone_;
     return callApi(call, [self = shared_from_this()](Answer reply) { self->answer(std::move(reply)); });
   }
-  if (head.method() != http::verb::get && head.method() != http::verb::head) {
-    Answer refused = errorAnswer(405, path_ + " takes GET, not " + method);
-    refused.headers.emplace_back("Allow", "GET, HEAD");
-    return answer(std::move(refused));
-  }
+  if (head.method() != http::verb::get && head.method() != http::verb::head)
+    return answer(errorAnswer(404, "there is nothing at " + path_));
   serveFile(path_);
 }
 

@@ -215,6 +215,10 @@ void childEnded(const std::shared_ptr<Child>& ended, std::string cause) {
   if (ended != child) return;
   child.reset();
   answerTimer->cancel();
+  // Its pipes close now, not when the last handler that holds it has run.
+  boost::system::error_code ignored;
+  for (auto* end : {ended->commands.get(), ended->answers.get(), ended->exited.get()})
+    if (end) end->close(ignored);
   int status = 0;
   if (::waitpid(ended->pid, &status, WNOHANG) != ended->pid) {
     ::kill(ended->pid, SIGKILL);
@@ -230,7 +234,8 @@ void childEnded(const std::shared_ptr<Child>& ended, std::string cause) {
   const std::string restarting = "the game stopped (" + reason + ") and is being started again";
   if (gameNumber == 1 && catalogue.empty()) {  // it never got going
     phase = Phase::Down;
-    unavailable = "the game did not start: " + reason;
+    unavailable = "the game did not start: " +
+                  (lastState.empty() && cause.empty() ? command.back() + " ended before its first frame" : reason);
     failAll(unavailable);
     if (whenReady) whenReady(unavailable);
     return;
