@@ -21,81 +21,18 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "raw_http.h"
 #include "server_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-int connectTo(int port, int waitSeconds = 10) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  const timeval wait{waitSeconds, 0};  // a server that never answers fails the test, not hangs it
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-  return fd;
-}
-
-bool sendAll(int fd, const std::string& data) {
-  for (std::size_t at = 0; at < data.size();) {
-    const ssize_t put = send(fd, data.data() + at, data.size() - at, MSG_NOSIGNAL);
-    if (put <= 0) return false;
-    at += static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-// Until the server closes, or the connection's wait (ten seconds) passes without a byte.
-std::string readAll(int fd) {
-  std::string answer;
-  char buffer[4096];
-  for (ssize_t got; (got = recv(fd, buffer, sizeof buffer, 0)) > 0;)
-    answer.append(buffer, static_cast<std::size_t>(got));
-  return answer;
-}
-
-int statusOf(const std::string& answer) {
-  return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(answer.c_str() + 9) : 0;
-}
-
-std::string bodyOf(const std::string& answer) {
-  const std::size_t end = answer.find("\r\n\r\n");
-  return end == std::string::npos ? "" : answer.substr(end + 4);
-}
-
-// An answer's JSON object; an empty one when there is none, so a missing
-// field fails a check instead of throwing.
-json objectOf(const std::string& answer) {
-  json body = json::parse(bodyOf(answer), nullptr, false);
-  return body.is_object() ? body : json::object();
-}
-
-// One request on its own connection, answered and closed.
-std::string ask(int port, const std::string& request, int waitSeconds = 10) {
-  const int fd = connectTo(port, waitSeconds);
-  if (fd < 0 || !sendAll(fd, request)) return {};
-  const std::string answer = readAll(fd);
-  close(fd);
-  return answer;
-}
+using namespace testing_support;
 
 std::string readText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-long residentKiB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
 }
 
 constexpr const char* kOldSettings = "[CONTROLS]\nOPEN=VK_F5\n";
@@ -475,18 +412,6 @@ TEST_F(Limits, OnlyThisMachineReachesTheServer) {
   EXPECT_EQ(state().value("frame", -1), 0) << "and at 127.0.0.1 it answers";
 }
 
-// Reads a stream into received until it holds text (at from or later), or
-// ten seconds pass without a byte.
-bool readUntil(int fd, std::string& received, const std::string& text, std::size_t from = 0) {
-  char buffer[4096];
-  while (received.find(text, from) == std::string::npos) {
-    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-    if (got <= 0) return false;
-    received.append(buffer, static_cast<std::size_t>(got));
-  }
-  return true;
-}
-
 // A tab that asks for the native calls gets them in the changes that follow
 // its first state too, as the menu opens.
 TEST_F(Limits, CallsGoOnReachingTheTabThatAskedForThem) {
@@ -510,30 +435,6 @@ TEST_F(Limits, CallsGoOnReachingTheTabThatAskedForThem) {
   ASSERT_NE(changes, std::string::npos) << received.substr(0, 600);
   EXPECT_NE(received.find("\"calls\":", changes), std::string::npos) << received.substr(changes, 600);
   close(tab);
-}
-
-// One answer off a kept-alive connection: its head and as many bytes of body
-// as its Content-Length says (none for a HEAD); what came behind it stays in
-// pending. Empty when the answer does not come whole.
-std::string readAnswer(int fd, std::string& pending, bool headOnly = false) {
-  char buffer[4096];
-  const auto more = [&] {
-    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-    if (got > 0) pending.append(buffer, static_cast<std::size_t>(got));
-    return got > 0;
-  };
-  std::size_t end;
-  while ((end = pending.find("\r\n\r\n")) == std::string::npos)
-    if (!more()) return {};
-  std::size_t length = 0;
-  const std::size_t field = pending.find("Content-Length: ");
-  if (field < end) length = std::stoul(pending.substr(field + 16, end - field - 16));
-  const std::size_t whole = end + 4 + (headOnly ? 0 : length);
-  while (pending.size() < whole)
-    if (!more()) return {};
-  const std::string answer = pending.substr(0, whole);
-  pending.erase(0, whole);
-  return answer;
 }
 
 // A kept-alive connection takes its requests one after another, and two sent
