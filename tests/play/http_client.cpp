@@ -52,7 +52,9 @@ http::request<http::string_body> requestOf(const HttpClient& client, const std::
   message.version(11);
   message.set(http::field::host, hostOf(client));
   if (!client.keepAlive) message.set(http::field::connection, "close");
-  for (const auto& [name, value] : headers) message.set(name, value);
+  // A field named twice is sent twice (a test's duplicate Host).
+  for (const auto& [name, value] : headers) message.erase(name);
+  for (const auto& [name, value] : headers) message.insert(name, value);
   message.body() = body;
   if (!body.empty() || method == "POST" || method == "PUT") message.content_length(body.size());
   return message;
@@ -67,11 +69,13 @@ void takeHead(const http::response<Body>& message, Answer& answer) {
 
 }  // namespace
 
-std::string fieldOf(const Answer& answer, const std::string& name) {
-  for (const auto& [field, value] : answer.headers)
+std::string fieldOf(const Fields& fields, const std::string& name) {
+  for (const auto& [field, value] : fields)
     if (strcasecmp(field.c_str(), name.c_str()) == 0) return value;
   return {};
 }
+
+std::string fieldOf(const Answer& answer, const std::string& name) { return fieldOf(answer.headers, name); }
 
 HttpClient httpClient(int port, bool keepAlive) {
   HttpClient client;

@@ -23,7 +23,8 @@ struct Answer {
   explicit operator bool() const { return status != 0; }
 };
 
-// The value of an answer's field, its name in any case; empty without one.
+// The value of a field, its name in any case; empty without one.
+std::string fieldOf(const Fields& fields, const std::string& name);
 std::string fieldOf(const Answer& answer, const std::string& name);
 
 struct HttpConnection;
@@ -41,7 +42,8 @@ struct HttpClient {
 
 HttpClient httpClient(int port, bool keepAlive = true);
 
-// Fields named in headers replace the client's own (Host, Connection).
+// Fields named in headers replace the client's own (Host, Connection); one
+// named twice is sent twice.
 // The body's Content-Length is set whenever there is a body or the method
 // is POST or PUT.
 Answer request(HttpClient& client, const std::string& method, const std::string& target,

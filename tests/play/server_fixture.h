@@ -39,10 +39,17 @@ class Server : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
 
+  // An answer's body as a JSON object; an empty one when it is none, so a
+  // missing field fails a check instead of throwing.
+  static nlohmann::json objectIn(const Answer& answer) {
+    nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
+    return body.is_object() ? body : nlohmann::json::object();
+  }
+
   // An answer's JSON once its status is checked; null when there is none.
   nlohmann::json jsonOf(const Answer& answer, const std::string& what, int status) {
     if (!answer) {
-      ADD_FAILURE() << what << ": no answer: " << answer.error;
+      ADD_FAILURE() << what << ": " << answer.error;
       return {};
     }
     EXPECT_EQ(answer.status, status) << what << ": " << answer.body.substr(0, 300);

@@ -130,10 +130,15 @@ TEST_F(Limits, RequestsFromElsewhereAreRefusedBeforeTheyReachTheGame) {
 // methods a path takes.
 TEST_F(Limits, HeadHttp10ContinueAndAllowAnsweredAsHttpSays) {
   start();
-  const std::string head = ask(server.port, "HEAD /style.css HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n");
-  EXPECT_EQ(statusOf(head), 200) << head;
-  EXPECT_NE(head.find("Content-Length: 4\r\n"), std::string::npos) << head;
-  EXPECT_EQ(bodyOf(head), "") << head;
+  // A HEAD is the GET's head, its Content-Length too, without the body.
+  for (const std::string target : {"/style.css", "/", "/api/state"}) {
+    SCOPED_TRACE(target);
+    const std::string got = request("GET " + target), head = request("HEAD " + target);
+    EXPECT_EQ(statusOf(head), 200) << head;
+    EXPECT_FALSE(bodyOf(got).empty());
+    EXPECT_NE(head.find("Content-Length: " + std::to_string(bodyOf(got).size()) + "\r\n"), std::string::npos) << head;
+    EXPECT_EQ(bodyOf(head), "") << head;
+  }
 
   const std::string old = ask(server.port, "GET /style.css HTTP/1.0\r\nHost: " + host + "\r\n\r\n");
   EXPECT_EQ(statusOf(old), 200) << old;
@@ -396,14 +401,30 @@ TEST_F(Limits, OnlyThisMachineReachesTheServer) {
   ifaddrs* interfaces = nullptr;
   ASSERT_EQ(getifaddrs(&interfaces), 0);
   int tried = 0;
+  const auto port = htons(static_cast<std::uint16_t>(server.port));
   for (const ifaddrs* at = interfaces; at != nullptr; at = at->ifa_next) {
-    if (at->ifa_addr == nullptr || at->ifa_addr->sa_family != AF_INET) continue;
-    sockaddr_in address = *reinterpret_cast<const sockaddr_in*>(at->ifa_addr);
-    if ((ntohl(address.sin_addr.s_addr) >> 24) == 127) continue;
-    address.sin_port = htons(static_cast<std::uint16_t>(server.port));
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    EXPECT_NE(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
-        << "reached at " << inet_ntoa(address.sin_addr);
+    const int family = at->ifa_addr == nullptr ? AF_UNSPEC : at->ifa_addr->sa_family;
+    sockaddr_storage address{};
+    socklen_t size = 0;
+    char name[INET6_ADDRSTRLEN] = "";
+    if (family == AF_INET) {
+      sockaddr_in v4 = *reinterpret_cast<const sockaddr_in*>(at->ifa_addr);
+      if ((ntohl(v4.sin_addr.s_addr) >> 24) == 127) continue;
+      v4.sin_port = port;
+      inet_ntop(family, &v4.sin_addr, name, sizeof name);
+      std::memcpy(&address, &v4, size = sizeof v4);
+    } else if (family == AF_INET6) {
+      // The server listens on ::1 too: at the machine's other IPv6 addresses it must not.
+      sockaddr_in6 v6 = *reinterpret_cast<const sockaddr_in6*>(at->ifa_addr);
+      if (IN6_IS_ADDR_LOOPBACK(&v6.sin6_addr)) continue;
+      v6.sin6_port = port;
+      inet_ntop(family, &v6.sin6_addr, name, sizeof name);
+      std::memcpy(&address, &v6, size = sizeof v6);
+    } else {
+      continue;
+    }
+    const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    EXPECT_NE(connect(fd, reinterpret_cast<sockaddr*>(&address), size), 0) << "reached at " << name;
     close(fd);
     ++tried;
   }

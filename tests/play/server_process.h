@@ -61,10 +61,19 @@ inline ServerProcess startServer(const std::vector<std::string>& args, void (*in
   return server;
 }
 
+// Asks the server to stop, and kills it should it not have within 10 s.
 inline void stopServer(ServerProcess& server) {
   if (server.pid <= 0) return;
   kill(server.pid, SIGTERM);
-  waitpid(server.pid, nullptr, 0);
+  int waited = 0;
+  while (waitpid(server.pid, nullptr, WNOHANG) == 0) {
+    if (++waited == 1000) {
+      kill(server.pid, SIGKILL);
+      waitpid(server.pid, nullptr, 0);
+      break;
+    }
+    usleep(10000);
+  }
   server.pid = -1;
 }
 

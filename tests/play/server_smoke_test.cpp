@@ -298,11 +298,13 @@ TEST_F(Server, AnswersSayWhatTheGameDid) {
   EXPECT_EQ(state["host"], "linux");
   EXPECT_EQ(state["stepped"], true);
   EXPECT_EQ(state["paused"], false);
+  EXPECT_EQ(state.value("game", 0), 1);
   const json key = post("/api/key", R"({"type":"keydown","code":"F5"})");
   EXPECT_EQ(key["tick"], state["tick"]) << "in stepped time a key is given the clock as it stands";
   EXPECT_EQ(post("/api/pause", R"({"paused":true})")["paused"], true);
   EXPECT_EQ(post("/api/pause", R"({"paused":false})")["paused"], false);
   EXPECT_EQ(put("[CONTROLS]\nOPEN=VK_F6\n")["restarting"], true);
+  EXPECT_EQ(get("/api/state")["game"], 2) << "each new game has the next number";
   EXPECT_EQ(post("/api/world", R"({"inVehicle":true})")["player"]["inVehicle"], true);
   EXPECT_EQ(post("/api/world", R"({"inVehicle":false})")["player"]["inVehicle"], false) << "out of the vehicle again";
 }
