@@ -1,5 +1,6 @@
 #include "game_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,14 +47,14 @@ std::vector<std::string> gameCommand(bool wine, const std::string& game) {
   return {game.empty() ? TROVELYN_GAME : game};
 }
 
-bool startGameProcess(GameProcess& process, const std::vector<std::string>& command,
-                      const std::string& dir, std::string& first, std::string& error) {
+bool spawnGame(const std::vector<std::string>& command, const std::string& dir, SpawnedGame& spawned,
+               std::string& error) {
   int in[2], out[2];
-  if (pipe(in) != 0) {
+  if (pipe2(in, O_CLOEXEC) != 0) {
     error = std::strerror(errno);
     return false;
   }
-  if (pipe(out) != 0) {
+  if (pipe2(out, O_CLOEXEC) != 0) {
     error = std::strerror(errno);
     close(in[0]);
     close(in[1]);
@@ -66,7 +67,6 @@ bool startGameProcess(GameProcess& process, const std::vector<std::string>& comm
   if (pid == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
-    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
     if (chdir(dir.c_str()) != 0) _exit(126);
     execv(args[0], args.data());
     std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));
@@ -80,7 +80,15 @@ bool startGameProcess(GameProcess& process, const std::vector<std::string>& comm
     close(out[0]);
     return false;
   }
-  process = {pid, in[1], fdopen(out[0], "r")};
+  spawned = {pid, in[1], out[0]};
+  return true;
+}
+
+bool startGameProcess(GameProcess& process, const std::vector<std::string>& command,
+                      const std::string& dir, std::string& first, std::string& error) {
+  SpawnedGame spawned;
+  if (!spawnGame(command, dir, spawned, error)) return false;
+  process = {spawned.pid, spawned.commands, fdopen(spawned.answers, "r")};
   if (!readLine(process.answers, first)) {
     error = command.back() + " ended before its first frame";
     stopGameProcess(process);

@@ -20,6 +20,15 @@ struct GameProcess {
 // game, when not empty, names the program instead.
 std::vector<std::string> gameCommand(bool wine, const std::string& game);
 
+// A started game's process and the two ends of its pipes (close-on-exec).
+struct SpawnedGame {
+  pid_t pid = -1;
+  int commands = -1;  // write end of its standard input
+  int answers = -1;   // read end of its standard output
+};
+bool spawnGame(const std::vector<std::string>& command, const std::string& dir, SpawnedGame& spawned,
+               std::string& error);
+
 // Starts it in dir and reads its first line (the state before the first
 // frame) into first. False, with the reason in error, when it does not start.
 bool startGameProcess(GameProcess& process, const std::vector<std::string>& command,

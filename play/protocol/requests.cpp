@@ -77,7 +77,9 @@ bool readCoordinate(const json& object, const char* field, bool required, float&
   return true;
 }
 
-bool validUtf8(const std::string& text) {
+}  // namespace
+
+bool isUtf8(const std::string& text) {
   std::size_t k = 0;
   while (k < text.size()) {
     const auto lead = static_cast<unsigned char>(text[k]);
@@ -109,8 +111,6 @@ bool validUtf8(const std::string& text) {
   }
   return true;
 }
-
-}  // namespace
 
 bool readKeyEvent(const std::string& body, KeyEvent& event, std::string& error) {
   json object;
@@ -221,7 +221,7 @@ bool checkSettingsText(const std::string& body, std::string& error) {
     error = "the settings file is over 64 KiB";
     return false;
   }
-  if (body.find('\0') != std::string::npos || !validUtf8(body)) {
+  if (body.find('\0') != std::string::npos || !isUtf8(body)) {
     error = "the settings file is not text (it has NUL bytes or is not UTF-8)";
     return false;
   }

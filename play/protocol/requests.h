@@ -35,6 +35,9 @@ bool readWorld(const std::string& body, WorldChange& change, std::string& error)
 // The only preset: ten seconds before the 32-bit tick wraps.
 bool readClock(const std::string& body, std::uint32_t& tick, std::string& error);
 
+// Well-formed UTF-8: no overlong forms, surrogates or points past U+10FFFF.
+bool isUtf8(const std::string& text);
+
 // A settings file must be text: UTF-8 without NUL bytes, at most 64 KiB.
 bool checkSettingsText(const std::string& body, std::string& error);
 

@@ -3,19 +3,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "game_client.h"
-#include "routes.h"
+#include "server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 void usage() {
-  std::fprintf(stderr, "usage: trovelyn-web [--port N] [--dir DIR] [--stepped] [--wine] [--page DIR]\n");
+  std::fprintf(stderr, "usage: trovelyn-web [--port N] [--dir DIR] [--stepped] [--wine] [--game PROGRAM] [--page DIR]\n");
 }
 
 bool readPort(const char* text, int& port) {
@@ -30,9 +28,9 @@ bool readPort(const char* text, int& port) {
 
 int main(int argc, char** argv) {
   web::ServerOptions options;
-  web::GameOptions game;
   options.pageDir = TROVELYN_WEB_PAGE_DIR;
-  fs::path dir = TROVELYN_WEB_GAME_DIR;
+  options.sourceIni = TROVELYN_SOURCE_INI;
+  fs::path dir;
   bool ownDir = true;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
@@ -45,40 +43,30 @@ int main(int argc, char** argv) {
     } else if (arg == "--page" && hasValue) {
       options.pageDir = argv[++k];
     } else if (arg == "--game" && hasValue) {
-      game.game = argv[++k];
+      options.game.game = argv[++k];
     } else if (arg == "--stepped") {
-      options.stepped = game.stepped = true;
+      options.game.stepped = true;
     } else if (arg == "--wine") {
-      game.wine = true;
+      options.game.wine = true;
     } else {
       usage();
       return 2;
     }
   }
+  // Each build plays in a folder of its own, so their settings and logs stay apart.
+  if (ownDir) dir = options.game.wine ? TROVELYN_WINE_GAME_DIR : TROVELYN_WEB_GAME_DIR;
 
   std::error_code failed;
   options.pageDir = fs::absolute(options.pageDir).string();
   dir = fs::absolute(dir);
   fs::create_directories(dir, failed);
-  if (ownDir && !fs::exists(dir / "trovelyn.ini"))
-    fs::copy_file(TROVELYN_SOURCE_INI, dir / "trovelyn.ini", failed);
+  if (ownDir && !fs::exists(dir / "trovelyn.ini")) fs::copy_file(options.sourceIni, dir / "trovelyn.ini", failed);
   fs::current_path(dir, failed);
   if (failed) {
-    std::fprintf(stderr, "trovelyn-web: cannot use the game folder %s: %s\n", dir.c_str(),
-                 failed.message().c_str());
+    std::fprintf(stderr, "trovelyn-web: cannot use the game folder %s: %s\n", dir.c_str(), failed.message().c_str());
     return 1;
   }
-
   signal(SIGPIPE, SIG_IGN);  // a tab or a game gone mid-answer is the server's to notice, not a reason to stop
   signal(SIGXFSZ, SIG_IGN);  // past a file-size limit a save fails with its reason, the server goes on
-  std::string error;
-  // The page is served once the game has its first state, so no request finds none.
-  if (!web::startGame(game, error)) {
-    std::fprintf(stderr, "trovelyn-web: the game did not start: %s\n", error.c_str());
-    return 1;
-  }
-  int port = 0;
-  const bool served = web::serve(options, port);
-  web::stopGame();
-  return served ? 0 : 1;
+  return web::runServer(options);
 }

@@ -7,6 +7,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace web {
 
@@ -22,6 +24,15 @@ struct Verdict {
   int status = 0;
   std::string message;
 };
-Verdict checkRequest(const RequestHead& head, int port);
+// listensOnIpv6: the server listens on [::1] too, so that name is its own.
+Verdict checkRequest(const RequestHead& head, int port, bool listensOnIpv6 = true);
+
+// An Origin of the page this server serves: http:// and one of its own names.
+bool isOwnOrigin(std::string_view origin, int port, bool listensOnIpv6 = true);
+
+// Headers for every answer: no other site may show the page in a frame (and
+// have it clicked), and the page runs only its own scripts, styles, fonts and
+// WebSocket.
+std::vector<std::pair<std::string, std::string>> securityHeaders(int port, bool listensOnIpv6 = true);
 
 }  // namespace web

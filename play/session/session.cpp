@@ -23,10 +23,21 @@ void beginSession(Session& session, const std::string& host, const std::string& 
   session.log = log;
 }
 
-void recordInput(Session& session, const json& command) { session.steps.push_back(command); }
+namespace {
+
+void append(std::string& list, const std::string& item) {
+  if (!list.empty()) list += ',';
+  list += item;
+}
+
+std::string text(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+}  // namespace
+
+void recordInput(Session& session, const json& command) { append(session.steps, text(command)); }
 
 void recordFrame(Session& session, std::uint32_t ms, const std::string& observable) {
-  session.steps.push_back(ms);
+  append(session.steps, std::to_string(ms));
   ++session.frameCount;
   if (observable == session.lastText) return;  // most frames show what the one before showed
   session.lastText = observable;
@@ -34,23 +45,25 @@ void recordFrame(Session& session, std::uint32_t ms, const std::string& observab
   if (changed.empty()) return;
   for (auto& [field, value] : changed.items()) session.last[field] = value;
   changed["n"] = session.frameCount;
-  session.frames.push_back(std::move(changed));
+  append(session.frames, text(changed));
 }
 
-void recordRestart(Session& session, const std::string& settings) {
-  session.steps.push_back({{"do", "restart"}, {"settings", settings}});
+void recordRestart(Session& session, const std::string& settings, const char* why, const json& world) {
+  json step = {{"do", "restart"}, {"settings", settings}};
+  if (std::string(why) != "save") step["why"] = why;
+  if (!world.is_null()) step["world"] = world;
+  append(session.steps, text(step));
 }
 
 std::string sessionJson(const Session& session) {
-  const json whole = {{"format", kSessionFormat},
-                      {"version", kSessionVersion},
-                      {"host", session.host},
-                      {"settings", session.settings},
-                      {"log", session.log},
-                      {"frameCount", session.frameCount},
-                      {"steps", session.steps},
-                      {"frames", session.frames}};
-  return whole.dump(-1, ' ', false, json::error_handler_t::replace);
+  const json head = {{"format", kSessionFormat}, {"version", kSessionVersion}, {"host", session.host},
+                     {"settings", session.settings}, {"log", session.log},
+                     {"frameCount", session.frameCount}};
+  std::string whole = text(head);
+  whole.pop_back();  // the closing brace: the steps and frames follow
+  whole.reserve(whole.size() + session.steps.size() + session.frames.size() + 32);
+  whole += ",\"steps\":[" + session.steps + "],\"frames\":[" + session.frames + "]}";
+  return whole;
 }
 
 bool splitState(const std::string& line, std::uint64_t& frame, std::uint32_t& tick, std::string& observable) {

@@ -14,9 +14,11 @@ namespace web {
 inline constexpr const char* kSessionFormat = "trovelyn-session";
 inline constexpr int kSessionVersion = 1;
 
+// Steps and frame records are kept as the JSON text they are written as, so
+// an hour of play costs a few hundred kilobytes and a download is a copy.
 struct Session {
-  nlohmann::json steps = nlohmann::json::array();   // inputs, frames (their ms) and restarts
-  nlohmann::json frames = nlohmann::json::array();  // what changed, by frame number
+  std::string steps;                                // inputs, frames (their ms) and restarts, comma-separated
+  std::string frames;                               // what changed, by frame number, comma-separated
   nlohmann::json last = nlohmann::json::object();   // the latest frame's observable state
   std::string lastText;                             // ... as the game sent it
   std::uint64_t frameCount = 0;
@@ -30,7 +32,10 @@ void beginSession(Session& session, const std::string& host, const std::string& 
 void recordInput(Session& session, const nlohmann::json& command);
 // observable: a frame's state past its frame number and tick (splitState).
 void recordFrame(Session& session, std::uint32_t ms, const std::string& observable);
-void recordRestart(Session& session, const std::string& settings);
+// A new game in place of the old: after a settings save (why "save"), or
+// after the old one died (why "stopped", with the world it was given).
+void recordRestart(Session& session, const std::string& settings, const char* why = "save",
+                   const nlohmann::json& world = nullptr);
 std::string sessionJson(const Session& session);
 
 // A game's state line split into its frame number, its tick and the rest

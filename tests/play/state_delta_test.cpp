@@ -1,4 +1,4 @@
-// The event stream's frames: the whole state once, then only what changed.
+// A tab's frames: the whole state once, then only what changed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,47 +9,46 @@ namespace {
 
 using nlohmann::json;
 
-std::string state(int frame, const char* lines, const char* calls = "[]") {
+json state(int frame, const char* lines, const char* calls = "[]") {
   return json{{"frame", frame}, {"tick", frame * 16}, {"lines", json::parse(lines)},
-              {"calls", json::parse(calls)}, {"marker", nullptr}}
-      .dump();
+              {"calls", json::parse(calls)}, {"marker", nullptr}};
 }
 
-// The event's name and its data.
-std::pair<std::string, json> read(const std::string& event) {
-  const std::size_t data = event.find("\ndata: ");
-  return {event.substr(7, data - 7), json::parse(event.substr(data + 7))};
+// The message's type and its state.
+std::pair<std::string, json> read(const std::string& message) {
+  const json parsed = json::parse(message);
+  return {parsed["type"], parsed["state"]};
 }
 
 TEST(StateDelta, WholeStateFirstThenOnlyTheChanges) {
   web::DeltaStream stream;
-  auto [name, first] = read(web::nextEvent(stream, state(1, R"(["a"])", R"(["call"])"), 0));
+  auto [name, first] = read(web::nextMessage(stream, state(1, R"(["a"])", R"(["call"])"), 0));
   EXPECT_EQ(name, "frame");
   EXPECT_EQ(first["lines"], json::parse(R"(["a"])"));
   EXPECT_FALSE(first.contains("calls")) << "no calls to a tab that does not show them";
 
-  EXPECT_EQ(web::nextEvent(stream, state(2, R"(["a"])", R"(["other"])"), 16), "") << "nothing new";
-  auto [deltaName, delta] = read(web::nextEvent(stream, state(3, R"(["b"])"), 32));
+  EXPECT_EQ(web::nextMessage(stream, state(2, R"(["a"])", R"(["other"])"), 16), "") << "nothing new";
+  auto [deltaName, delta] = read(web::nextMessage(stream, state(3, R"(["b"])"), 32));
   EXPECT_EQ(deltaName, "delta");
   EXPECT_EQ(delta, json::parse(R"({"frame":3,"tick":48,"lines":["b"]})"));
-  EXPECT_EQ(web::nextEvent(stream, state(4, R"(["b"])"), 48), "");
+  EXPECT_EQ(web::nextMessage(stream, state(4, R"(["b"])"), 48), "");
 }
 
 TEST(StateDelta, HeartbeatAtMostOnceASecondWhileOnlyTheClockMoves) {
   web::DeltaStream stream;
-  web::nextEvent(stream, state(1, "[]"), 0);
-  EXPECT_EQ(web::nextEvent(stream, state(50, "[]"), web::kHeartbeatMs - 1), "");
-  EXPECT_EQ(read(web::nextEvent(stream, state(61, "[]"), web::kHeartbeatMs)).second,
+  web::nextMessage(stream, state(1, "[]"), 0);
+  EXPECT_EQ(web::nextMessage(stream, state(50, "[]"), web::kHeartbeatMs - 1), "");
+  EXPECT_EQ(read(web::nextMessage(stream, state(61, "[]"), web::kHeartbeatMs)).second,
             json::parse(R"({"frame":61,"tick":976})"));
-  EXPECT_EQ(web::nextEvent(stream, state(62, "[]"), web::kHeartbeatMs + 500), "");
-  EXPECT_EQ(web::nextEvent(stream, state(61, "[]"), 3 * web::kHeartbeatMs), "") << "the same frame again";
+  EXPECT_EQ(web::nextMessage(stream, state(62, "[]"), web::kHeartbeatMs + 500), "");
+  EXPECT_EQ(web::nextMessage(stream, state(61, "[]"), 3 * web::kHeartbeatMs), "") << "the same frame again";
 }
 
 TEST(StateDelta, CallsOnlyForATabThatAsks) {
   web::DeltaStream stream;
   stream.withCalls = true;
-  EXPECT_TRUE(read(web::nextEvent(stream, state(1, "[]", R"(["x"])"), 0)).second.contains("calls"));
-  EXPECT_EQ(read(web::nextEvent(stream, state(2, "[]", R"(["y"])"), 16)).second["calls"],
+  EXPECT_TRUE(read(web::nextMessage(stream, state(1, "[]", R"(["x"])"), 0)).second.contains("calls"));
+  EXPECT_EQ(read(web::nextMessage(stream, state(2, "[]", R"(["y"])"), 16)).second["calls"],
             json::parse(R"(["y"])"));
 }
 
