@@ -119,44 +119,4 @@ Answer request(HttpClient& client, const std::string& method, const std::string&
   return answer;
 }
 
-Answer streamBody(const HttpClient& client, const std::string& target,
-                  const std::function<bool(std::string_view)>& onData, int seconds) {
-  Answer answer;
-  HttpConnection connection;
-  HttpClient own = client;
-  own.timeoutSeconds = seconds;
-  if (!openConnection(own, connection, answer.error)) return answer;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  const auto message = requestOf(own, "GET", target, "", {});
-  connection.stream.expires_at(deadline);
-  beast::error_code failed =
-      runOperation(connection.context, [&](auto done) { http::async_write(connection.stream, message, std::move(done)); });
-  http::response_parser<http::buffer_body> parser;
-  parser.body_limit(std::numeric_limits<std::uint64_t>::max());
-  if (!failed) {
-    connection.stream.expires_at(deadline);
-    failed = runOperation(connection.context, [&](auto done) {
-      http::async_read_header(connection.stream, connection.buffer, parser, std::move(done));
-    });
-  }
-  if (failed) {
-    answer.error = "no answer: " + failed.message();
-    return answer;
-  }
-  takeHead(parser.get(), answer);
-  char chunk[4096];
-  while (!parser.is_done()) {
-    parser.get().body().data = chunk;
-    parser.get().body().size = sizeof chunk;
-    connection.stream.expires_at(deadline);
-    failed = runOperation(connection.context, [&](auto done) {
-      http::async_read_some(connection.stream, connection.buffer, parser, std::move(done));
-    });
-    const std::size_t got = sizeof chunk - parser.get().body().size;
-    if (got > 0 && !onData(std::string_view(chunk, got))) break;
-    if (failed && failed != http::error::need_buffer) break;
-  }
-  return answer;
-}
-
 }  // namespace testing_support

@@ -3,10 +3,8 @@
 // never answers fails a test instead of hanging it.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,11 +46,5 @@ HttpClient httpClient(int port, bool keepAlive = true);
 // is POST or PUT.
 Answer request(HttpClient& client, const std::string& method, const std::string& target,
                const std::string& body = "", const Fields& headers = {});
-
-// GET target on a connection of its own, its body handed to onData as it
-// comes until onData returns false, the answer ends or seconds pass. The
-// answer's status and head, with no body.
-Answer streamBody(const HttpClient& client, const std::string& target,
-                  const std::function<bool(std::string_view)>& onData, int seconds);
 
 }  // namespace testing_support

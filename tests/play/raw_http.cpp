@@ -42,16 +42,6 @@ std::string readAll(int fd) {
   return answer;
 }
 
-bool readUntil(int fd, std::string& received, const std::string& text, std::size_t from) {
-  char buffer[4096];
-  while (received.find(text, from) == std::string::npos) {
-    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-    if (got <= 0) return false;
-    received.append(buffer, static_cast<std::size_t>(got));
-  }
-  return true;
-}
-
 std::string readAnswer(int fd, std::string& pending, bool headOnly) {
   char buffer[4096];
   const auto more = [&] {

@@ -13,9 +13,6 @@ int connectTo(int port, int waitSeconds = 10);
 bool sendAll(int fd, const std::string& data);
 // Until the server closes, or the connection's wait passes without a byte.
 std::string readAll(int fd);
-// Reads into received until it holds text (at from or later); false when
-// the connection's wait passes without a byte, or it closes, first.
-bool readUntil(int fd, std::string& received, const std::string& text, std::size_t from = 0);
 // One answer off a kept-alive connection: its head and as many bytes of
 // body as its Content-Length says (none for a HEAD); what came behind it
 // stays in pending. Empty when the answer does not come whole.

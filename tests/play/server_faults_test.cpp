@@ -4,6 +4,7 @@
 // may open one, what it carries, and in what order across a restart.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -24,6 +26,7 @@ namespace {
 
 using nlohmann::json;
 using testing_support::Answer;
+using testing_support::bodyObject;
 using testing_support::Fields;
 using testing_support::WebSocket;
 using Clock = std::chrono::steady_clock;
@@ -105,7 +108,7 @@ class Faults : public testing_support::Server {
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     do {
       const Answer answer = request(client, "GET", "/api/state");
-      state = objectIn(answer);
+      state = bodyObject(answer);
       if (answer.status == 200 && state.value("game", 0) == game) return state;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (Clock::now() < deadline);
@@ -113,8 +116,9 @@ class Faults : public testing_support::Server {
     return state;
   }
 
-  std::string stepRequest(const std::string& body) {
-    return "POST /api/step HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+  // A POST of JSON as bytes, for a client that goes before its answer.
+  std::string rawPost(const std::string& path, const std::string& body) {
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
            "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
   }
 };
@@ -159,7 +163,7 @@ TEST_F(Faults, EachAnswerHasItsStatusAndForbidsFraming) {
     EXPECT_NE(fieldOf(answer, "Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos);
     EXPECT_EQ(fieldOf(answer, "X-Frame-Options"), "DENY");
     if (c.status >= 400) {
-      EXPECT_TRUE(objectIn(answer).contains("error")) << answer.body.substr(0, 200);
+      EXPECT_TRUE(bodyObject(answer).contains("error")) << answer.body.substr(0, 200);
     }
   }
   const WebSocket refused = testing_support::openWebSocket(port, "/api/ws", {{"Origin", "http://evil.example"}});
@@ -225,7 +229,7 @@ TEST_F(Faults, AnsweredAtTheIpv6Loopback) {
   v6.address = "::1";  // and Host: [::1]:PORT
   const Answer answer = request(v6, "GET", "/api/state");
   EXPECT_EQ(answer.status, 200) << answer.error << answer.body.substr(0, 200);
-  EXPECT_EQ(objectIn(answer).value("frame", -1), 0);
+  EXPECT_EQ(bodyObject(answer).value("frame", -1), 0);
 }
 
 // Only the page's own Host, and no Origin or the page's own, opens a tab's
@@ -263,24 +267,24 @@ TEST_F(Faults, TabGetsTheWholeStateThenWhatChanged) {
   post("/api/step", R"({"frames":5})");
   json first;
   WebSocket tab = openTab("/api/ws", &first);
-  EXPECT_EQ(stateOf(first), get("/api/state"));
+  json state = get("/api/state");
+  state.erase("calls");  // a tab gets them only when it asks
+  EXPECT_EQ(stateOf(first), state);
   EXPECT_EQ(stateOf(first)["game"], 1);
-  EXPECT_FALSE(stateOf(first).contains("calls")) << "calls go only to a tab that asks for them";
 
   post("/api/marker", R"({"x":120.5,"y":-300})");
   post("/api/step", R"({"frames":1})");
-  const std::vector<json> messages = messagesUntil(tab, [](const json& message) {
-    return isType(message, "delta") && stateOf(message).contains("marker");
-  });
+  const std::vector<json> messages =
+      messagesUntil(tab, [](const json& message) { return stateOf(message).contains("marker"); });
   ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(stateOf(messages.back())["marker"], (json{{"x", 120.5}, {"y", -300}, {"z", 0}}));
   for (const json& message : messages) {
     ASSERT_TRUE(isType(message, "delta")) << message.dump().substr(0, 200);
-    const json state = stateOf(message);
-    for (const char* always : {"frame", "tick", "game"}) EXPECT_TRUE(state.contains(always)) << always << " " << state.dump();
+    const json changed = stateOf(message);
+    for (const char* always : {"frame", "tick", "game"}) EXPECT_TRUE(changed.contains(always)) << always << " " << changed.dump();
     for (const char* same : {"lines", "player", "screen", "bindings", "ground", "calls"})
-      EXPECT_FALSE(state.contains(same)) << same << " did not change: " << state.dump().substr(0, 200);
+      EXPECT_FALSE(changed.contains(same)) << same << " did not change: " << changed.dump().substr(0, 200);
   }
-  EXPECT_EQ(stateOf(messages.back())["marker"], (json{{"x", 120.5}, {"y", -300}, {"z", 0}}));
 }
 
 // The native calls go only to a tab that asks for them by name, in its
@@ -328,32 +332,40 @@ TEST_F(Faults, RequestsOverTheSocketAreAnsweredAsOverHttp) {
       {"DELETE", "/api/marker", nullptr},
   };
   WebSocket tab = openTab();
-  int id = 100;
-  for (const Case& c : cases) {
-    json up{{"id", ++id}, {"method", c.method}, {"path", c.path}};
-    if (!c.body.is_null()) up["body"] = c.body;
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    json up{{"id", k}, {"method", cases[k].method}, {"path", cases[k].path}};
+    if (!cases[k].body.is_null()) up["body"] = cases[k].body;
     ASSERT_TRUE(testing_support::sendText(tab, up.dump()));
   }
-  id = 100;
-  for (const Case& c : cases) {
+  // Replies may come in another order: one that needs no game need not
+  // wait for one that does.
+  std::vector<json> replies(std::size(cases));
+  const auto allIn = [&replies](const json& message) {
+    if (isType(message, "reply") && message.value("id", -1) >= 0 && message.value("id", -1) < static_cast<int>(replies.size()))
+      replies[message.value("id", 0)] = message;
+    return std::none_of(replies.begin(), replies.end(), [](const json& reply) { return reply.is_null(); });
+  };
+  messagesUntil(tab, allIn, 10);
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
     SCOPED_TRACE(std::string(c.method) + " " + c.path);
-    const std::vector<json> messages = messagesUntil(tab, replyTo(++id));
-    ASSERT_FALSE(messages.empty());
-    json reply = messages.back();
-    ASSERT_TRUE(replyTo(id)(reply)) << "replies come in the order asked: " << reply.dump().substr(0, 200);
+    ASSERT_FALSE(replies[k].is_null()) << "no reply";
     const Answer overHttp = request(client, c.method, c.path, c.body.is_null() ? "" : c.body.dump(),
                                     {{"Content-Type", "application/json"}});
-    EXPECT_EQ(reply["status"], overHttp.status);
-    EXPECT_EQ(reply["body"], json::parse(overHttp.body, nullptr, false));
+    EXPECT_EQ(replies[k]["status"], overHttp.status);
+    EXPECT_EQ(replies[k]["body"], json::parse(overHttp.body, nullptr, false));
   }
 }
 
 // A save from a tab: that tab hears of the restart first, then gets its
-// reply, then the new game's frames (the first of them whole); no tab gets
-// a frame of the old game once told of the restart.
+// reply, then the new game's frames; no tab gets a frame of the old game
+// once told of the restart, and the new game's first comes whole, not as
+// changes to what the tab had.
 TEST_F(Faults, SaveOverTheSocketRestartsTheGameInOrder) {
   post("/api/step", R"({"frames":2})");
   WebSocket saver = openTab(), other = openTab();
+  post("/api/marker", R"({"x":1,"y":2})");
+  ASSERT_TRUE(isType(nextMessage(other), "delta")) << "the other tab has had a change";
   ASSERT_TRUE(testing_support::sendText(
       saver, json{{"id", 7}, {"method", "PUT"}, {"path", "/api/settings"}, {"body", "[CONTROLS]\nOPEN=VK_F6\n"}}.dump()));
   std::vector<json> saw = messagesUntil(saver, replyTo(7), 10);
@@ -365,11 +377,11 @@ TEST_F(Faults, SaveOverTheSocketRestartsTheGameInOrder) {
   for (const json& message : messagesUntil(saver, hasState)) saw.push_back(message);
   const auto restart = std::find_if(saw.begin(), saw.end(), [](const json& m) { return isType(m, "restart"); });
   const auto reply = std::find_if(saw.begin(), saw.end(), replyTo(7));
-  ASSERT_NE(restart, saw.end()) << "no restart message";
+  ASSERT_TRUE(restart != saw.end()) << "no restart message";
   EXPECT_EQ((*restart)["game"], 2);
   EXPECT_EQ((*restart)["why"], "save");
   EXPECT_FALSE((*restart).value("message", "").empty());
-  ASSERT_LT(restart, reply) << "the restart message comes before the reply";
+  ASSERT_TRUE(restart < reply) << "the restart message comes before the reply";
   EXPECT_TRUE(std::none_of(restart, reply, hasState)) << "a frame between the restart and its reply";
   EXPECT_TRUE(std::all_of(restart, saw.end(), [](const json& m) { return !hasState(m) || stateOf(m)["game"] == 2; }))
       << "a frame of the old game after the restart";
@@ -427,7 +439,7 @@ TEST_F(Faults, AKilledGameStartsAgainWhereItWas) {
   EXPECT_TRUE(opened) << "the new game's menu did not open on F5";
 
   const Answer session = request(client, "GET", "/api/session");
-  const json steps = objectIn(session).value("steps", json::array());
+  const json steps = bodyObject(session).value("steps", json::array());
   EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [](const json& step) {
     return step.is_object() && step.value("do", "") == "restart";
   })) << "the session has no restart";
@@ -453,7 +465,7 @@ TEST_F(Faults, AGameThatKeepsDyingIsGivenUp) {
 
   const Answer state = request(client, "GET", "/api/state");
   EXPECT_EQ(state.status, 503) << state.body.substr(0, 200);
-  EXPECT_FALSE(objectIn(state).value("error", "").empty()) << state.body;
+  EXPECT_FALSE(bodyObject(state).value("error", "").empty()) << state.body;
   post("/api/key", R"({"type":"keydown","code":"F5"})", 503);
   const auto deadline = Clock::now() + std::chrono::seconds(2);
   while (!testing_support::childrenOf(server.pid).empty() && Clock::now() < deadline)
@@ -493,52 +505,120 @@ TEST_F(Faults, AStoppedGameHoldsUpOnlyWhatNeedsIt) {
   post("/api/key", R"({"type":"keydown","code":"F5"})");
 }
 
-// A key queued behind a game that has stopped answering, from a client
-// that has gone by its turn, never reaches the game that replaces it.
+// A key queued behind a game that answers late, or not at all, from a
+// client that has gone by its turn, never reaches the game (nor the game
+// that replaces one that did not answer). The menu opens on F5's key-up,
+// and the session shows every key that went in.
 TEST_F(Faults, AKeyWhoseClientHasGoneIsNotDeliveredLater) {
+  const auto keysIn = [](const json& steps) {
+    return std::count_if(steps.begin(), steps.end(), [](const json& step) {
+      return step.is_object() && step.value("do", "") == "key";
+    });
+  };
+  // A key-down of X that waits for the game, and F5's key-up behind it from a
+  // client that resets its connection while it waits.
+  Answer first;
+  const auto queueKeys = [&] {
+    std::thread waiting([&] {
+      testing_support::HttpClient own = testing_support::httpClient(port);
+      first = request(own, "POST", "/api/key", R"({"type":"keydown","code":"KeyX"})", {{"Content-Type", "application/json"}});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int gone = testing_support::connectTo(port);
+    testing_support::sendAll(gone, rawPost("/api/key", R"({"type":"keyup","code":"F5"})"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    testing_support::resetConnection(gone);
+    return waiting;
+  };
   post("/api/step", R"({"frames":3})");
+  const pid_t late = gameOtherThan();
+  ASSERT_GT(late, 0);
+  ASSERT_EQ(kill(late, SIGSTOP), 0);
+  std::thread waiting = queueKeys();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  kill(late, SIGCONT);  // within the game's deadline: it answers late, and goes on
+  waiting.join();
+  EXPECT_EQ(first.status, 200) << first.error << first.body.substr(0, 200);
+  EXPECT_EQ(texts(post("/api/step", R"({"ms":300})")), std::vector<std::string>{}) << "behind a late game: the menu opened";
+  EXPECT_EQ(keysIn(get("/api/session").value("steps", json::array())), 1) << "behind a late game";
+
   const pid_t game = gameOtherThan();
   ASSERT_GT(game, 0);
   ASSERT_EQ(kill(game, SIGSTOP), 0);
   const ContinuedAtTheEnd continued{game};
-  Answer first;
-  std::thread waiting([&] {
-    testing_support::HttpClient own = testing_support::httpClient(port);
-    first = request(own, "POST", "/api/key", R"({"type":"keydown","code":"KeyX"})", {{"Content-Type", "application/json"}});
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const std::string key = R"({"type":"keydown","code":"F5"})";
-  const int gone = testing_support::connectTo(port);
-  ASSERT_GE(gone, 0);
-  testing_support::sendAll(gone, "POST /api/key HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                                     "\r\nContent-Type: application/json\r\nContent-Length: " +
-                                     std::to_string(key.size()) + "\r\n\r\n" + key);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  testing_support::resetConnection(gone);
+  waiting = queueKeys();
   waiting.join();
   EXPECT_EQ(first.status, 503) << first.error << first.body;
   ASSERT_GT(gameOtherThan(game), 0);
   stateOfGame(2);
-
-  // Had F5's key-down reached the new game, its key-up would open the menu.
-  post("/api/key", R"({"type":"keyup","code":"F5"})");
-  EXPECT_EQ(texts(post("/api/step", R"({"ms":300})")), std::vector<std::string>{});
+  EXPECT_EQ(texts(post("/api/step", R"({"ms":300})")), std::vector<std::string>{}) << "behind a stopped game: the menu opened";
   const json steps = get("/api/session").value("steps", json::array());
   const auto restart = std::find_if(steps.rbegin(), steps.rend(), [](const json& step) {
     return step.is_object() && step.value("do", "") == "restart";
   });
-  ASSERT_NE(restart, steps.rend()) << "the session has no restart";
-  const auto downs = std::count_if(steps.rbegin(), restart, [](const json& step) {
-    return step.is_object() && step.value("do", "") == "key" && step.value("up", true) == false;
+  ASSERT_TRUE(restart != steps.rend()) << "the session has no restart";
+  EXPECT_EQ(keysIn(json(std::vector<json>(steps.rbegin(), restart))), 0) << "a key reached the new game";
+}
+
+// A tab so far behind that its waiting frames were left out is sent the
+// whole state next, so the menu it shows is the game's, not one built on
+// changes it never had.
+TEST_F(Faults, TabThatFellBehindIsSentTheWholeStateAgain) {
+  // The blip menu with every category's blips on: states of some 38 KB.
+  for (const char* code : {"F5", "Numpad2", "Numpad5"}) tapKey(code);
+  for (int row = 0; row < 12; ++row) {
+    tapKey("Numpad5");
+    tapKey("Numpad2");
+  }
+  ASSERT_GT(get("/api/state").dump().size(), 25000u);
+
+  // The tab opens its socket and then reads nothing. Its small segments keep
+  // what the kernel holds for it small (some 100 KB; 2 MB with loopback's
+  // 64 KB segments), so that the server's own backlog soon passes the limit.
+  WebSocket behind = testing_support::openWebSocket(port, "/api/ws?calls=1", {}, [](int fd) {
+    const int smallBuffer = 4096, smallSegment = 1024;
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
+    setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &smallSegment, sizeof smallSegment);
   });
-  EXPECT_EQ(downs, 0) << "a key-down reached the new game";
+  ASSERT_EQ(behind.status, 101) << behind.error;
+  // Each Select on the first category switches its blips: a change of some
+  // 27 KB. 24 of them (650 KB) put the tab far past what it may fall behind,
+  // all within 5 s, well before a tab that takes no byte for 10 s is closed:
+  // a slow build (tsan) may get fewer in, and then not fall behind.
+  const auto until = Clock::now() + std::chrono::seconds(5);
+  int switched = 0;
+  for (; switched < 24 && Clock::now() < until; ++switched) tapKey("Numpad5");
+  tapKey("Numpad8");  // the highlight moves while the tab is behind: that change is left out for it
+  json now = post("/api/step", R"({"frames":1})");
+  ASSERT_TRUE(now.contains("lines"));
+
+  // The tab reads all that waits for it, until it shows the game's menu or
+  // a second and a half passes without a message.
+  json shown;
+  int read = 0, whole = 0;
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  for (json message; shown != now["lines"] && Clock::now() < deadline; ++read) {
+    message = nextMessage(behind, 1500);
+    if (message.is_null()) break;
+    if (isType(message, "frame")) ++whole;
+    const json changed = stateOf(message);
+    if (changed.contains("lines")) shown = changed["lines"];
+  }
+  EXPECT_FALSE(testing_support::isClosed(behind)) << "the server closed the tab after " << read << " messages";
+  EXPECT_EQ(shown, now["lines"]) << "the tab shows a menu the game no longer has (" << read << " messages, " << whole
+                                 << " of them whole)";
+  // The changes it missed may have been made good by later ones: that it
+  // was sent the state whole again is what says it was brought up to date.
+  if (switched == 24) {
+    EXPECT_GE(whole, 2) << "after its first state, the tab that fell behind got only changes";
+  }
 }
 
 // A client that resets its connection while its long step runs costs the
 // server nothing more than the step itself: it does not spin on the dead
 // socket while it waits.
 TEST_F(Faults, AClientThatResetsDuringALongStepLeavesTheServerIdle) {
-  const std::string step = stepRequest(R"({"ms":600000})");
+  const std::string step = rawPost("/api/step", R"({"ms":600000})");
   const auto cpuDuringStep = [&](bool reset) {
     const int fd = testing_support::connectTo(port, 30);
     EXPECT_TRUE(testing_support::sendAll(fd, step));
@@ -558,14 +638,10 @@ TEST_F(Faults, AClientThatResetsDuringALongStepLeavesTheServerIdle) {
   const double reset = cpuDuringStep(true);
   EXPECT_LT(reset, kept + 0.2) << "CPU seconds in 2 s: " << reset << " with the client gone, " << kept
                                << " with it waiting";
-  // The step runs to its end all the same, and the server goes on.
-  json state;
-  const auto deadline = Clock::now() + std::chrono::seconds(30);
-  do {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    state = objectIn(request(client, "GET", "/api/state"));
-  } while (state.value("frame", 0) < 72000 && Clock::now() < deadline);
-  EXPECT_EQ(state.value("frame", 0), 72000);
+  // The game goes on: a step after it (which waits for the rest of that
+  // one, if the server runs it out) is answered.
+  const int frame = post("/api/step", R"({"frames":1})").value("frame", 0);
+  EXPECT_GT(frame, 36000);
 }
 
 // A settings file of 6,000 OPEN= lines (60 KB) is checked with an answer
@@ -575,11 +651,12 @@ TEST_F(Faults, ALongSettingsFileIsCheckedWithoutHoldingMemory) {
   for (int line = 0; line < 6000; ++line) text += "OPEN=VK_A\n";
   const std::string body = json{{"text", text}}.dump();
   const long before = testing_support::residentKiB(server.pid);
+  client.timeoutSeconds = 60;  // a failing server's answer is huge: its size says what failed
   for (int check = 0; check < 10; ++check) {
     const Answer answer = request(client, "POST", "/api/settings/check", body, {{"Content-Type", "application/json"}});
     ASSERT_EQ(answer.status, 200) << answer.error << answer.body.substr(0, 200);
     ASSERT_LT(answer.body.size(), 1000000u) << "check " << check;
-    EXPECT_FALSE(objectIn(answer).value("notes", json::array()).empty());
+    EXPECT_FALSE(bodyObject(answer).value("notes", json::array()).empty());
   }
   const long after = testing_support::residentKiB(server.pid);
   EXPECT_LT(after - before, 50 * 1024) << "the server grew from " << before << " KiB to " << after << " KiB";

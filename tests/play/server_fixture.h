@@ -16,6 +16,13 @@
 
 namespace testing_support {
 
+// An answer's body as a JSON object; an empty one when it is none, so a
+// missing field fails a check instead of throwing.
+inline nlohmann::json bodyObject(const Answer& answer) {
+  nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
+  return body.is_object() ? body : nlohmann::json::object();
+}
+
 class Server : public ::testing::Test {
  protected:
   virtual bool stepped() const { return true; }
@@ -37,13 +44,6 @@ class Server : public ::testing::Test {
     if (HasFailure() && !errors.empty()) std::cerr << "trovelyn-web said:\n" << errors;
     std::filesystem::remove(server.errorFile);
     std::filesystem::remove_all(dir);
-  }
-
-  // An answer's body as a JSON object; an empty one when it is none, so a
-  // missing field fails a check instead of throwing.
-  static nlohmann::json objectIn(const Answer& answer) {
-    nlohmann::json body = nlohmann::json::parse(answer.body, nullptr, false);
-    return body.is_object() ? body : nlohmann::json::object();
   }
 
   // An answer's JSON once its status is checked; null when there is none.

@@ -6,8 +6,6 @@
 #include <ifaddrs.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -203,11 +201,13 @@ TEST_F(Limits, RefusalReachesAClientThatSendsTheWholeBodyFirst) {
 
 TEST_F(Limits, SlowClientsAndOpenStreamsLeaveRoomForThePage) {
   start();
-  // Eight tabs' event streams that never read what they are sent.
+  // Eight tabs' sockets that never read what they are sent.
   std::vector<int> streams;
   for (int k = 0; k < 8; ++k) {
     streams.push_back(connectTo(server.port));
-    sendAll(streams.back(), "GET /api/events HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
+    sendAll(streams.back(), "GET /api/ws HTTP/1.1\r\nHost: " + host +
+                                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+                                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
   }
   // Forty clients sending a head one line a second, for at most 15 lines.
   constexpr int kSlow = 40, kLines = 15;
@@ -433,31 +433,6 @@ TEST_F(Limits, OnlyThisMachineReachesTheServer) {
   EXPECT_EQ(state().value("frame", -1), 0) << "and at 127.0.0.1 it answers";
 }
 
-// A tab that asks for the native calls gets them in the changes that follow
-// its first state too, as the menu opens.
-TEST_F(Limits, CallsGoOnReachingTheTabThatAskedForThem) {
-  start();
-  const int tab = connectTo(server.port);
-  ASSERT_GE(tab, 0);
-  ASSERT_TRUE(sendAll(tab, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n"));
-  // Its first state, then the whole one every tab gets once a tab has joined:
-  // only then is what follows a change (frames that run before the server
-  // sends one go out as one).
-  std::string received;
-  ASSERT_TRUE(readUntil(tab, received, "event: frame")) << received;
-  ASSERT_TRUE(readUntil(tab, received, "event: frame", received.find("event: frame") + 1)) << received;
-  const std::string asJson = "Content-Type: application/json\r\n";
-  request("POST /api/key", asJson, R"({"type":"keydown","code":"F5"})");
-  request("POST /api/step", asJson, R"({"ms":60})");
-  request("POST /api/key", asJson, R"({"type":"keyup","code":"F5"})");
-  request("POST /api/step", asJson, R"({"ms":300})");
-  EXPECT_TRUE(readUntil(tab, received, "Teleport Menu")) << received.substr(0, 600);
-  const std::size_t changes = received.find("event: delta");
-  ASSERT_NE(changes, std::string::npos) << received.substr(0, 600);
-  EXPECT_NE(received.find("\"calls\":", changes), std::string::npos) << received.substr(changes, 600);
-  close(tab);
-}
-
 // A kept-alive connection takes its requests one after another, and two sent
 // at once, each answered in turn with its own body; left idle, it is closed
 // without a word.
@@ -545,151 +520,6 @@ TEST_F(Limits, BigPageFileArrivesWhole) {
   const std::string answer = ask(server.port, "GET /big.js HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n", 60);
   EXPECT_EQ(statusOf(answer), 200) << answer.substr(0, 200);
   EXPECT_TRUE(bodyOf(answer) == big) << "got " << answer.size() << " bytes for a file of " << big.size();
-}
-
-// The event stream's text out of a chunked answer: the head and the chunk
-// sizes taken off, up to the last whole chunk. A chunk whose size (in hex)
-// does not end where its CR LF stands makes wellFormed false.
-std::string streamText(const std::string& raw, bool* wellFormed = nullptr) {
-  std::string text;
-  if (wellFormed) *wellFormed = true;
-  std::size_t at = raw.find("\r\n\r\n");
-  if (at == std::string::npos) return text;
-  for (at += 4; at < raw.size();) {
-    const std::size_t end = raw.find("\r\n", at);
-    if (end == std::string::npos) break;
-    const std::size_t size = std::strtoul(raw.substr(at, end - at).c_str(), nullptr, 16);
-    if (end + 2 + size + 2 > raw.size()) break;
-    if (raw.compare(end + 2 + size, 2, "\r\n") != 0) {
-      if (wellFormed) *wellFormed = false;
-      break;
-    }
-    text.append(raw, end + 2, size);
-    at = end + 2 + size + 2;
-  }
-  return text;
-}
-
-// The menu's lines as a tab builds them from its events: a whole state sets
-// them, a change carries them only when they changed.
-json linesShownBy(const std::string& text) {
-  json lines;
-  for (std::size_t at = 0; (at = text.find("data: ", at)) != std::string::npos;) {
-    const std::size_t end = text.find('\n', at);
-    const json data = json::parse(text.substr(at + 6, end - at - 6), nullptr, false);
-    if (data.is_object() && data.contains("lines")) lines = data["lines"];
-    at = end;
-  }
-  return lines;
-}
-
-// A tab so far behind that frames were left out for it is brought up to date
-// by a whole state, so the menu it shows is the game's, not one built on
-// changes it never had.
-TEST_F(Limits, TabThatFellBehindIsSentTheWholeStateAgain) {
-  start();
-  const std::string asJson = "Content-Type: application/json\r\n";
-  const auto tap = [&](const char* code) {
-    request("POST /api/key", asJson, json{{"type", "keydown"}, {"code", code}}.dump());
-    request("POST /api/step", asJson, R"({"ms":60})");
-    request("POST /api/key", asJson, json{{"type", "keyup"}, {"code", code}}.dump());
-    request("POST /api/step", asJson, R"({"ms":300})");
-  };
-  // The blip menu with every category's blips on: states of some 30 KB.
-  for (const char* code : {"F5", "Numpad2", "Numpad5"}) tap(code);
-  for (int row = 0; row < 12; ++row) {
-    tap("Numpad5");
-    tap("Numpad2");
-  }
-  ASSERT_GT(request("GET /api/state").size(), 25000u);
-
-  // The tab opens its stream and then reads nothing. Its small segments keep
-  // what the kernel holds for it small (some 100 KB; 2 MB with loopback's
-  // 64 KB segments), so that the server's own backlog soon passes the limit.
-  const int tab = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int smallBuffer = 4096, smallSegment = 1024;
-  setsockopt(tab, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
-  setsockopt(tab, IPPROTO_TCP, TCP_MAXSEG, &smallSegment, sizeof smallSegment);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(server.port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(connect(tab, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_TRUE(sendAll(tab, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n"));
-  // Another tab joining makes the next frame go out whole to every tab: 24
-  // of them (800 KB) put this one far past what a tab may fall behind. All
-  // within 5 s, well before a tab that takes no byte for 10 s is closed: a
-  // slow build (tsan) may get fewer in, and then not fall behind.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  for (int k = 0; k < 24 && std::chrono::steady_clock::now() < until; ++k) {
-    const int other = connectTo(server.port);
-    ASSERT_GE(other, 0);
-    sendAll(other, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
-    std::string first;
-    readUntil(other, first, "\n\n");
-    close(other);
-    request("POST /api/step", asJson, R"({"frames":1})");
-  }
-  // The highlight moves while the tab is behind: that change is left out for it.
-  tap("Numpad8");
-
-  // One more frame, then the tab reads all that waits for it: within a few
-  // quiet spells it must show the game's menu.
-  request("POST /api/step", asJson, R"({"frames":1})");
-  const json now = state();
-  ASSERT_TRUE(now.contains("lines"));
-  std::string raw;
-  json shown;
-  char buffer[65536];
-  bool closed = false;
-  for (int spell = 0; spell < 5 && !closed && shown != now["lines"]; ++spell) {
-    pollfd ready{tab, POLLIN, 0};
-    while (poll(&ready, 1, 1500) > 0) {  // until a second and a half without a byte
-      const ssize_t got = recv(tab, buffer, sizeof buffer, 0);
-      if (got <= 0) {
-        closed = true;
-        break;
-      }
-      raw.append(buffer, static_cast<std::size_t>(got));
-    }
-    shown = linesShownBy(streamText(raw));
-  }
-  EXPECT_FALSE(closed) << "the server closed the tab (" << raw.size() << " bytes read)";
-  EXPECT_EQ(shown, now["lines"]) << "the tab shows a menu the game no longer has (" << raw.size() << " bytes read)";
-  close(tab);
-}
-
-// Each chunk of the event stream is sized in hex as HTTP says and holds whole
-// events, each with its JSON: a browser's EventSource reads nothing else.
-TEST_F(Limits, EventStreamIsChunkedAsHttpSays) {
-  start();
-  const int tab = connectTo(server.port);
-  ASSERT_GE(tab, 0);
-  ASSERT_TRUE(sendAll(tab, "GET /api/events HTTP/1.1\r\nHost: " + host + "\r\n\r\n"));
-  std::string raw;
-  ASSERT_TRUE(readUntil(tab, raw, "\n\n")) << raw;
-  const std::string asJson = "Content-Type: application/json\r\n";
-  request("POST /api/key", asJson, R"({"type":"keydown","code":"F5"})");
-  request("POST /api/step", asJson, R"({"ms":60})");
-  request("POST /api/key", asJson, R"({"type":"keyup","code":"F5"})");
-  request("POST /api/step", asJson, R"({"ms":300})");
-  ASSERT_TRUE(readUntil(tab, raw, "Teleport Menu")) << raw.substr(0, 600);
-  close(tab);
-  bool wellFormed = false;
-  const std::string text = streamText(raw, &wellFormed);
-  EXPECT_TRUE(wellFormed) << raw.substr(0, 600);
-  int events = 0;
-  for (std::size_t at = 0, end; (end = text.find("\n\n", at)) != std::string::npos; at = end + 2) {
-    const std::string event = text.substr(at, end - at);
-    if (event.rfind(":", 0) == 0) continue;  // a comment that keeps the stream alive
-    ++events;
-    const bool named = event.rfind("event: frame\ndata: ", 0) == 0 || event.rfind("event: delta\ndata: ", 0) == 0;
-    EXPECT_TRUE(named) << event.substr(0, 200);
-    if (named) {
-      EXPECT_TRUE(json::parse(event.substr(event.find("data: ") + 6), nullptr, false).is_object()) << event;
-    }
-  }
-  EXPECT_GE(events, 2) << "the stream's chunks hold no whole events:\n" << raw.substr(0, 600);
 }
 
 }  // namespace

@@ -2,26 +2,18 @@
 // would: the game goes on, and a settings change restarts the game with the
 // new file and the world as it was.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
-#include <string_view>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "server_fixture.h"
@@ -35,18 +27,6 @@ using testing_support::Answer;
 using testing_support::fieldOf;
 using testing_support::request;
 using testing_support::Server;
-
-// A tab's event stream on a thread of its own, read into received until
-// done says it has what it waits for, or ten seconds have gone by.
-std::thread listen(int port, std::string& received, std::function<bool(const std::string&)> done,
-                   std::string path = "/api/events") {
-  return std::thread([port, &received, done, path] {
-    testing_support::streamBody(testing_support::httpClient(port), path, [&](std::string_view data) {
-      received.append(data);
-      return !done(received);
-    }, 10);
-  });
-}
 
 TEST_F(Server, BadRequestsAreAnsweredAndTheGameGoesOn) {
   EXPECT_EQ(get("/api/state")["frame"], 0);
@@ -102,44 +82,6 @@ TEST_F(Server, WorldChangesAsAsked) {
   EXPECT_EQ(onlyGround["player"]["inVehicle"], true);
   EXPECT_EQ(post("/api/clock", R"({"preset":"before-wrap"})")["tick"], 4294957296u);
 }
-TEST_F(Server, EventStreamSendsEachStepsState) {
-  EXPECT_EQ(get("/api/state")["frame"], 0);
-  std::string received;
-  std::thread listener = listen(port, received, [](const std::string& got) { return got.find("\"frame\":2") != std::string::npos; });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  post("/api/step", R"({"frames":2})");
-  listener.join();
-  EXPECT_EQ(received.rfind("event: frame\ndata: {", 0), 0u) << received.substr(0, 200);
-  EXPECT_NE(received.find("\"frame\":2"), std::string::npos);
-}
-
-// The native calls go only to a tab that asks for them by name.
-TEST_F(Server, EventStreamCarriesTheCallsOnlyWhenAskedFor) {
-  EXPECT_EQ(get("/api/state")["frame"], 0);
-  const std::pair<const char*, bool> cases[] = {
-      {"/api/events?calls=1", true}, {"/api/events?x=1&calls=1", true}, {"/api/events", false}, {"/api/events?nocalls=1", false}};
-  for (const auto& [path, withCalls] : cases) {
-    SCOPED_TRACE(path);
-    std::string received;
-    listen(port, received, [](const std::string& got) { return got.find("\n\n") != std::string::npos; }, path).join();
-    ASSERT_EQ(received.rfind("event: frame\ndata: {", 0), 0u) << received.substr(0, 200);
-    EXPECT_EQ(received.find("\"calls\":") != std::string::npos, withCalls) << received.substr(0, 200);
-  }
-
-  // Both kinds of tab at once, while the menu opens: each gets its own kind
-  // of events only.
-  std::string plain, withCalls;
-  const auto menuShown = [](const std::string& got) { return got.find("Teleport Menu") != std::string::npos; };
-  std::thread plainTab = listen(port, plain, menuShown);
-  std::thread callsTab = listen(port, withCalls, menuShown, "/api/events?calls=1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  tapKey();
-  plainTab.join();
-  callsTab.join();
-  EXPECT_EQ(plain.find("\"calls\":"), std::string::npos) << plain.substr(0, 300);
-  EXPECT_NE(withCalls.find("\"calls\":"), std::string::npos);
-}
-
 TEST_F(Server, SavedSettingsRestartTheGameWithTheWorldAsItWas) {
   // A game folder named on the command line is the player's: nothing is written
   // into it, and the editor starts from the shipped sample.
@@ -156,18 +98,7 @@ TEST_F(Server, SavedSettingsRestartTheGameWithTheWorldAsItWas) {
   post("/api/world", R"({"inVehicle":true,"resolution":"1080p","ground":"none"})");
   const json before = post("/api/clock", R"({"preset":"before-wrap"})");
 
-  // One tab's event stream, open across the restart.
-  std::string received;
-  std::thread listener = listen(port, received, [](const std::string& got) {
-    const auto restart = got.find("event: restart");
-    return restart != std::string::npos && got.find("\"frame\":0", restart) != std::string::npos;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   put("[CONTROLS]\nOPEN=VK_F6\n");
-  listener.join();
-  const auto restart = received.find("event: restart\n");
-  ASSERT_NE(restart, std::string::npos) << received.substr(0, 300);
-  EXPECT_NE(received.find("event: frame\ndata: {", restart), std::string::npos) << "frames go on after the restart";
 
   const json after = get("/api/state");
   EXPECT_EQ(after["frame"], 0);  // the plugin starts afresh
@@ -355,30 +286,6 @@ TEST_F(Server, SettingsCheckRefusesWhatIsNotText) {
   EXPECT_EQ(post("/api/settings/check", R"({"text":"[CONTROLS]\nOPEN=VK_F6\n"})")["status"], 0);
 }
 
-// A tab that shows the native calls gets them in each change, not only in
-// the first whole state.
-TEST_F(Server, CallsTabGetsTheCallsOfEachChange) {
-  EXPECT_EQ(get("/api/state")["frame"], 0);
-  std::string received;
-  // The tab's first state, then the whole one every tab gets once a tab has
-  // joined: the menu opens only after that, so it comes as a change (frames
-  // that run before the server sends one go out as one).
-  std::atomic<bool> joined{false};
-  const auto callsInADelta = [&joined](const std::string& got) {
-    const auto first = got.find("event: frame\n");
-    const auto second = first == std::string::npos ? first : got.find("event: frame\n", first + 1);
-    if (second == std::string::npos) return false;
-    joined = true;
-    const auto delta = got.find("event: delta\n", second);
-    return delta != std::string::npos && got.find("\"calls\":", delta) != std::string::npos;
-  };
-  std::thread tab = listen(port, received, callsInADelta, "/api/events?calls=1");
-  for (int wait = 0; wait < 500 && !joined; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  tapKey();
-  tab.join();
-  EXPECT_TRUE(callsInADelta(received)) << received.substr(0, 400);
-}
-
 // Open files of this process's child: the server's descriptors.
 std::size_t openFiles(pid_t pid) {
   const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
@@ -412,8 +319,9 @@ const char* kOnceOnlyGame =
     "echo '{\"frame\":0,\"tick\":1000,\"lines\":[]}'\n"
     "while read line; do echo '{\"frame\":1,\"tick\":1016,\"lines\":[]}'; done\n";
 
-// A game that did not start again after a save: the save and all that
-// follows are answered 503, and the last state is still there.
+// A game that does not start again after a save dies each time it is
+// started: the server gives up on it, and the save, what follows and the
+// state are answered 503 with the one reason.
 TEST(GameGone, ASaveWhoseGameDoesNotStartAgainIsAnswered503) {
   const fs::path root = fs::temp_directory_path() / ("trovelyn-web-gone-" + std::to_string(getpid()));
   fs::remove_all(root);
@@ -429,19 +337,16 @@ TEST(GameGone, ASaveWhoseGameDoesNotStartAgainIsAnswered503) {
   const auto stepped = request(client, "POST", "/api/step", R"({"frames":1})", {{"Content-Type", "application/json"}});
   ASSERT_TRUE(stepped);
   EXPECT_EQ(stepped.status, 200) << stepped.body;
-  const std::string gone = "the game has stopped; restart trovelyn-web";
   const auto saved = request(client, "PUT", "/api/settings", "[CONTROLS]\nOPEN=VK_F6\n", {{"Content-Type", "text/plain"}});
-  ASSERT_TRUE(saved);
   EXPECT_EQ(saved.status, 503) << saved.body;
-  EXPECT_EQ(json::parse(saved.body, nullptr, false).value("error", ""), gone);
+  const std::string gone = testing_support::bodyObject(saved).value("error", "");
+  EXPECT_NE(gone.find("not started again"), std::string::npos) << gone;
   const auto after = request(client, "POST", "/api/step", R"({"frames":1})", {{"Content-Type", "application/json"}});
-  ASSERT_TRUE(after);
   EXPECT_EQ(after.status, 503) << after.body;
-  EXPECT_EQ(json::parse(after.body, nullptr, false).value("error", ""), gone);
+  EXPECT_EQ(testing_support::bodyObject(after).value("error", ""), gone);
   const auto state = request(client, "GET", "/api/state");
-  ASSERT_TRUE(state);
-  EXPECT_EQ(state.status, 200);
-  EXPECT_EQ(json::parse(state.body, nullptr, false).value("frame", -1), 1);
+  EXPECT_EQ(state.status, 503) << state.body;
+  EXPECT_EQ(testing_support::bodyObject(state).value("error", ""), gone);
   testing_support::stopServer(server);
   fs::remove_all(root);
 }
@@ -496,31 +401,6 @@ TEST_F(RealTimeServer, FramesKeepToTheBeat) {
   const std::uint32_t ms = later["tick"].get<std::uint32_t>() - first["tick"].get<std::uint32_t>();
   EXPECT_GE(ms, static_cast<std::uint32_t>(frames) * 12u) << frames << " frames in " << ms << " ms of game time";
   EXPECT_EQ(later["stepped"], false);
-}
-
-// A tab that has had its first frames when a save comes: after the restart
-// it gets the new game whole, not as changes to the old one's last frame.
-TEST_F(Server, AfterASaveAnOpenTabGetsTheNewGameWhole) {
-  EXPECT_EQ(get("/api/state")["frame"], 0);
-  std::atomic<bool> sawFrame2{false};
-  std::string received;
-  std::thread tab = listen(port, received, [&sawFrame2](const std::string& got) {
-    if (got.find("\"frame\":2") != std::string::npos) sawFrame2 = true;
-    const auto restart = got.find("event: restart");
-    return restart != std::string::npos && got.find("\"frame\":0", restart) != std::string::npos;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  post("/api/step", R"({"frames":2})");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!sawFrame2 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_TRUE(sawFrame2) << "the tab never had frame 2";
-  put("[CONTROLS]\nOPEN=VK_F6\n");
-  tab.join();
-  const auto restart = received.find("event: restart\ndata: {}\n\n");
-  ASSERT_NE(restart, std::string::npos) << received.substr(0, 300);
-  const std::string next = received.substr(restart + std::strlen("event: restart\ndata: {}\n\n"));
-  EXPECT_EQ(next.rfind("event: frame\ndata: {", 0), 0u) << next.substr(0, 200);
 }
 
 }  // namespace

@@ -22,11 +22,16 @@ struct WebSocketConnection {
   beast::error_code failed;
 };
 
-WebSocket openWebSocket(int port, const std::string& target, const Fields& fields) {
+WebSocket openWebSocket(int port, const std::string& target, const Fields& fields,
+                        const std::function<void(int fd)>& beforeConnect) {
   constexpr int kSeconds = 10;
   WebSocket socket;
   auto connection = std::make_shared<WebSocketConnection>();
   beast::tcp_stream& lowest = beast::get_lowest_layer(connection->stream);
+  if (beforeConnect) {
+    lowest.socket().open(net::ip::tcp::v4());
+    beforeConnect(lowest.socket().native_handle());
+  }
   if (!connectStream(connection->context, lowest, "127.0.0.1", port, kSeconds, socket.error)) return socket;
   connection->stream.set_option(websocket::stream_base::decorator([fields](websocket::request_type& request) {
     for (const auto& [name, value] : fields) request.set(name, value);

@@ -3,6 +3,7 @@
 // as asked.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,8 +22,9 @@ struct WebSocket {
 };
 
 // Opens ws://127.0.0.1:port + target. Fields named in fields (Host, Origin)
-// replace the client's own.
-WebSocket openWebSocket(int port, const std::string& target = "/api/ws", const Fields& fields = {});
+// replace the client's own; beforeConnect may set options on the socket.
+WebSocket openWebSocket(int port, const std::string& target = "/api/ws", const Fields& fields = {},
+                        const std::function<void(int fd)>& beforeConnect = {});
 
 bool sendText(WebSocket& socket, const std::string& text);
 
