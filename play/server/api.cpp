@@ -239,6 +239,11 @@ void setUpApi(const ApiSetup& chosen, boost::asio::io_context& context) {
   checker = std::make_unique<boost::asio::thread_pool>(1);
 }
 
+void releaseApi() {
+  checker->join();
+  checker.reset();
+}
+
 void callApi(const ApiCall& call, std::function<void(Answer)> reply) {
   const std::string method = call.method == "HEAD" ? "GET" : call.method;
   for (const Route& route : kRoutes)

@@ -28,4 +28,7 @@ void setUpApi(const ApiSetup& setup, boost::asio::io_context& io);
 // reply runs exactly once, at once or later (on the server's io_context).
 void callApi(const ApiCall& call, std::function<void(Answer)> reply);
 
+// Once the io_context has stopped: the checks under way end unanswered.
+void releaseApi();
+
 }  // namespace web

@@ -40,7 +40,8 @@ constexpr int kMaxLateFrames = 2;
 constexpr std::uint32_t kMaxRealFrameMs = 250;  // after a stall the clock jumps at most this far
 
 // One line to the game and what becomes of its answer. The line is made when
-// it is its turn, so a key or a frame gets the tick of that moment.
+// it is its turn, so a key or a frame gets the tick of that moment; a line
+// made empty then is not sent (a frame that a pause came before).
 struct Command {
   std::function<std::string()> line;  // null: nothing to send (the game's first line)
   ClientGone gone;                    // null: wanted whatever happens
@@ -179,7 +180,14 @@ void sendNext() {
     inFlight = std::make_shared<Command>(std::move(next));
     const std::shared_ptr<Child> to = child;
     if (!inFlight->line) return expectAnswer(to, kStartTime);
-    auto text = std::make_shared<std::string>(inFlight->line() + "\n");
+    auto text = std::make_shared<std::string>(inFlight->line());
+    if (text->empty()) {
+      const std::shared_ptr<Command> dropped = std::move(inFlight);
+      inFlight.reset();
+      dropped->done(false, "not now");
+      continue;
+    }
+    *text += '\n';
     asio::async_write(*to->commands, asio::buffer(*text),
                       [to, text](const boost::system::error_code& failed, std::size_t) {
                         if (failed && to == child) childEnded(to, "");
@@ -360,7 +368,7 @@ void runFrame(std::function<std::uint32_t()> msNow, ClientGone client,
   auto ms = std::make_shared<std::uint32_t>(0);
   enqueue({[msNow, ms] {
              *ms = msNow();
-             return json{{"do", "frame"}, {"ms", *ms}}.dump();
+             return *ms == 0 ? std::string() : json{{"do", "frame"}, {"ms", *ms}}.dump();
            },
            std::move(client),
            [ms, done](bool answered, const std::string& state) {
@@ -391,7 +399,8 @@ void onBeat(const boost::system::error_code& cancelled) {
   if (cancelled || phase == Phase::Stopping) return;
   if (phase == Phase::Running && !paused && !frameWaiting) {
     frameWaiting = true;
-    runFrame(realFrameMs, nullptr, [](bool, const std::string&) { frameWaiting = false; });
+    runFrame([] { return paused ? 0u : realFrameMs(); }, nullptr,
+             [](bool, const std::string&) { frameWaiting = false; });
   }
   // A frame or two late (a busy machine) keeps the beat; further behind, no catching up.
   nextDeadline += kFrame;
@@ -486,14 +495,24 @@ void stepGame(const StepRequest& step, ClientGone client, GameDone done) {
   stepOn(std::make_shared<StepRequest>(step), lastTick, std::move(client), std::move(done));
 }
 
+// Between two frames, so the state it answers with is the one the pause holds.
 void pauseGame(bool pause, GameDone done) {
-  if (paused && !pause) {
-    lastFrameWall = Clock::now();  // the clock stood still while paused
-    nextDeadline = lastFrameWall + kFrame;
-  }
-  paused = pause;
-  publish();
-  done({});
+  enqueue({[pause] {
+             if (paused && !pause) {
+               lastFrameWall = Clock::now();  // the clock stood still while paused
+               nextDeadline = lastFrameWall + kFrame;
+             }
+             paused = pause;
+             return std::string(R"({"do":"state"})");
+           },
+           nullptr,
+           [done](bool answered, const std::string& state) {
+             if (!answered) return done(gone(state));
+             std::string observable;
+             std::uint64_t frame = 0;
+             takeState(state, observable, frame);
+             done({});
+           }});
 }
 
 void changeGame(const json& change, ClientGone client, GameDone done) {
@@ -532,5 +551,14 @@ const std::string& gameUnavailable() { return unavailable; }
 const std::string& gameCatalogue() { return catalogue; }
 const json& effectiveSettings() { return effective; }
 std::string sessionText() { return sessionJson(session); }
+
+void releaseGame() {
+  queue.clear();
+  inFlight.reset();
+  restartReplies.clear();
+  child.reset();
+  answerTimer.reset();
+  beat.reset();
+}
 
 }  // namespace web

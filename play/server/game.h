@@ -68,4 +68,7 @@ const std::string& gameCatalogue();
 const nlohmann::json& effectiveSettings();  // as the plugin read them when it started
 std::string sessionText();
 
+// Once the io_context has stopped, before it goes: what the game held on it.
+void releaseGame();
+
 }  // namespace web

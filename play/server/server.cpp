@@ -106,6 +106,9 @@ int runServer(const ServerOptions& options) {
     std::fflush(stdout);
   });
   io.run();
+  releaseApi();
+  releaseTabs();
+  releaseGame();
   return status;
 }
 

@@ -189,6 +189,8 @@ void tellTabsRestart(int game, const char* why, const std::string& message) {
   tellTabs(dump(json{{"type", "restart"}, {"game", game}, {"why", why}, {"message", message}}));
 }
 
+void releaseTabs() { tabs.clear(); }
+
 void tellTabsDown(const std::string& message) {
   latest.clear();
   tellTabs(dump(json{{"type", "down"}, {"message", message}}));

@@ -23,4 +23,7 @@ void tellTabsFrame(const std::string& state);
 void tellTabsRestart(int game, const char* why, const std::string& message);
 void tellTabsDown(const std::string& message);
 
+// Once the io_context has stopped, before it goes.
+void releaseTabs();
+
 }  // namespace web
