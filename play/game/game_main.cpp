@@ -24,8 +24,6 @@ std::vector<std::string> logLines;
 std::filesystem::file_time_type logWritten;
 std::uintmax_t logSize = 0;
 
-constexpr std::uint32_t kMaxFrameMs = 1000;
-
 // Read again only when the plugin has written to it.
 void refreshLog() {
   std::error_code failed;
@@ -90,16 +88,21 @@ std::string changeWorld(const json& command) {
 std::string run(const json& command) {
   const std::string what = command.is_object() ? command.value("do", "") : "";
   if (what == "frame") {
-    const std::uint32_t ms = command.value("ms", 0u);
-    if (ms < 1 || ms > kMaxFrameMs) return error("a frame lasts 1 to 1000 ms");
-    tb::setFrameStep(ms);
+    // A whole number: 16.5 or true is not taken for 16 or 1.
+    const json ms = command.value("ms", json());
+    if (ms.is_string() || ms.is_boolean() || ms.is_structured())
+      return error("a field of the command is of the wrong type");
+    if (!ms.is_number_integer() || ms < 1 || ms > web::kMaxFrameMs) return error("a frame lasts 1 to 1000 ms");
+    tb::setFrameStep(ms.get<std::uint32_t>());
     tb::runFrames(1);
     keepCalls();
     return state();
   }
   if (what == "key") {
-    tb::scheduleKey({command.value("tick", tb::now()), command.value("vk", 0u), command.value("up", false),
-                     command.value("wasDown", false), command.value("alt", false)});
+    tb::KeyMessage key{};
+    std::string problem;
+    if (!web::readKeyCommand(command.dump(), tb::now(), key, problem)) return error(problem);
+    tb::scheduleKey(key);
     return json{{"scheduled", true}}.dump();
   }
   if (what == "marker") {
@@ -116,7 +119,10 @@ std::string run(const json& command) {
   }
   if (what == "world") return changeWorld(command);
   if (what == "clock") {
-    tb::setTime(command.value("tick", tb::now()));
+    std::uint32_t tick = 0;
+    std::string problem;
+    if (!web::readClockCommand(command.dump(), tb::now(), tick, problem)) return error(problem);
+    tb::setTime(tick);
     return state();
   }
   if (what == "state") return state();

@@ -47,7 +47,10 @@ namespace web {
 // A fresh game in place of the running one, given the world the running one
 // leaves: the player, the vehicle, the screen, the ground, the marker and the
 // clock. The new game reads trovelyn.ini afresh. state is its first state.
+// world, when given, is handed over instead (the world a game that died had
+// last reported, as a session records it).
 bool restartGameProcess(GameProcess& process, const std::vector<std::string>& command,
-                        const std::string& dir, std::string& state, std::string& error);
+                        const std::string& dir, std::string& state, std::string& error,
+                        const std::string& world = "");
 
 }  // namespace web

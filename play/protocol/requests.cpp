@@ -61,6 +61,33 @@ bool readCount(const json& object, const char* field, std::uint32_t limit, std::
   return true;
 }
 
+// A whole number from least to most (a JSON integer, not 16.5 or true).
+bool wholeIn(const json& number, std::uint64_t least, std::uint64_t most) {
+  std::uint64_t value = 0;
+  if (number.is_number_unsigned()) {
+    value = number.get<std::uint64_t>();
+  } else if (number.is_number_integer() && number.get<std::int64_t>() >= 0) {
+    value = static_cast<std::uint64_t>(number.get<std::int64_t>());
+  } else {
+    return false;
+  }
+  return value >= least && value <= most;
+}
+
+bool readTick(const json& object, std::uint32_t now, std::uint32_t& tick, std::string& error) {
+  const auto found = object.find("tick");
+  if (found == object.end()) {
+    tick = now;
+    return true;
+  }
+  if (!wholeIn(*found, 0, UINT32_MAX)) {
+    error = "\"tick\" must be a whole number from 0 to 4294967295";
+    return false;
+  }
+  tick = found->get<std::uint32_t>();
+  return true;
+}
+
 bool readCoordinate(const json& object, const char* field, bool required, float& value,
                     std::string& error) {
   const auto found = object.find(field);
@@ -214,6 +241,29 @@ bool readClock(const std::string& body, std::uint32_t& tick, std::string& error)
   }
   tick = static_cast<std::uint32_t>((1ull << 32) - 10000);
   return true;
+}
+
+bool readKeyCommand(const std::string& body, std::uint32_t now, tb::KeyMessage& key, std::string& error) {
+  json object;
+  if (!readObject(body, object, error)) return false;
+  tb::KeyMessage read{};
+  if (!readTick(object, now, read.time, error)) return false;
+  const auto vk = object.find("vk");
+  if (vk == object.end() || !wholeIn(*vk, 1, 255)) {
+    error = "\"vk\" must be a virtual-key code, a whole number from 1 to 255";
+    return false;
+  }
+  read.code = vk->get<std::uint32_t>();
+  if (!readBool(object, "up", read.up, error) || !readBool(object, "wasDown", read.wasDown, error) ||
+      !readBool(object, "alt", read.alt, error))
+    return false;
+  key = read;
+  return true;
+}
+
+bool readClockCommand(const std::string& body, std::uint32_t now, std::uint32_t& tick, std::string& error) {
+  json object;
+  return readObject(body, object, error) && readTick(object, now, tick, error);
 }
 
 bool checkSettingsText(const std::string& body, std::string& error) {

@@ -38,6 +38,16 @@ bool readClock(const std::string& body, std::uint32_t& tick, std::string& error)
 // Well-formed UTF-8: no overlong forms, surrogates or points past U+10FFFF.
 bool isUtf8(const std::string& text);
 
+// The game's own commands, which the replay checks in a session too. A key:
+// "vk" a virtual-key code (1 to 255); "tick" the 32-bit tick at which the
+// plugin receives it (now when absent); "up", "wasDown" and "alt" true or
+// false (false when absent). A clock: "tick" likewise.
+bool readKeyCommand(const std::string& body, std::uint32_t now, tb::KeyMessage& key, std::string& error);
+bool readClockCommand(const std::string& body, std::uint32_t now, std::uint32_t& tick, std::string& error);
+
+// The longest frame the game runs, in ms (the shortest is 1).
+inline constexpr std::uint32_t kMaxFrameMs = 1000;
+
 // A settings file must be text: UTF-8 without NUL bytes, at most 64 KiB.
 bool checkSettingsText(const std::string& body, std::string& error);
 

@@ -133,8 +133,9 @@ void checkSettings(const ApiCall& call, const Reply& reply) {
     return reply(errorAnswer(400, "the body must be {\"text\": the settings file's text}"));
   auto text = std::make_shared<std::string>(body["text"].get<std::string>());
   body = nullptr;
-  std::string error;
-  if (!checkSettingsText(*text, error)) return reply(errorAnswer(400, error));
+  // Any text the body can hold is checked (a save stops at 64 KiB, and says so).
+  if (text->find('\0') != std::string::npos || !isUtf8(*text))
+    return reply(errorAnswer(400, "the settings file is not text (it has NUL bytes or is not UTF-8)"));
   boost::asio::post(*checker, [text, reply] {
     auto answer = std::make_shared<Answer>(jsonAnswer(settingsCheckJson(*text)));
     boost::asio::post(*io, [answer, reply] { reply(std::move(*answer)); });

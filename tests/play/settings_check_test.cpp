@@ -1,12 +1,15 @@
 // The checker's report on the editor's text, each warning beside its lines.
+#include "settings_check.h"
+
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <string>
 
 #include "catalogue/catalogue.h"
 #include "input/settings.h"
-#include "settings_check.h"
 
 namespace {
 
@@ -30,30 +33,31 @@ TEST(SettingsCheck, EachWarningSitsBesideItsLines) {
   const std::string text =
       "; my keys\r\n"
       "[CONTROLS]\r\n"
-      "OPEN=F5\r\n"
+      "OPEN=up\r\n"        // the value's warning begins with "up", and UP is a key too
       "UP=vk_numpad8\r\n"  // its reason says "names are case-sensitive"
       "DOWN=VK_NUMPAD2 ; comment\r\n"
       "ENTER=VK_NUMPAD5\r\n"
       "BACK=VK_NUMPAD5\r\n"
       "OPNE=VK_F6\r\n"
       "OPEN=VK_F9\r\n"
+      "# ENTER=VK_F10\r\n"  // a name with a space in it
+      "=VK_F11\r\n"
       "[COLOURS]\r\n"
       "SPACESHIP_PARTS=99999999999\r\n"
       "UNDER_THE_BRIDGES=red\r\n"
       "[CONTORLS]\r\n";
   const json answer = json::parse(web::settingsCheckJson(text));
   EXPECT_EQ(answer["status"], 1);
-  const NoteCase cases[] = {
-      {"VK_F5", {3}},           // did you mean VK_F5?
-      {"VK_NUMPAD8", {4}},
-      {"NUMPAD2 ; comment", {5}},
-      {"are both", {6, 7}},     // two actions on one key
-      {"OPNE=", {8}},
-      {"appears again", {9}},
-      {"99999999999", {11}},    // read as a number, but not a blip colour
-      {"red", {12}},
-      {"[CONTORLS]", {13}},
-  };
+  const NoteCase cases[] =
+      {
+          {"VK_UP?", {3}},  // did you mean VK_UP?
+          {"VK_NUMPAD8", {4}},   {"NUMPAD2 ; comment", {5}},
+          {"are both", {6, 7}},  // two actions on one key
+          {"OPNE=", {8}},        {"appears again", {9}},
+          {"# ENTER=", {10}},    {"(no name)=", {11}},
+          {"99999999999", {13}},  // read as a number, but not a blip colour
+          {"red", {14}},         {"[CONTORLS]", {15}},
+      };
   for (const NoteCase& c : cases) {
     SCOPED_TRACE(c.about);
     const auto found = notesAbout(answer, c.about);
@@ -110,6 +114,74 @@ TEST(SettingsCheck, NotesOfSharedKeysRepeatedHeadingsAndKeysBeforeAnySection) {
       {"are all", {5, 3, 4}},  // in the order the message names them
       {"appears again", {7}},
       {"comes before any section", {1}},
+  };
+  for (const NoteCase& c : cases) {
+    SCOPED_TRACE(c.about);
+    const auto found = notesAbout(answer, c.about);
+    ASSERT_EQ(found.size(), 1u) << answer.dump(2);
+    EXPECT_EQ(found.front().first, c.lines) << found.front().second;
+  }
+}
+
+// A key, a heading or a key before any section given a few times: each
+// repeat noted beside its own line, not every note beside all of them.
+TEST(SettingsCheck, EachOfAFewRepeatsIsNotedBesideItsOwnLine) {
+  const std::string text =
+      "OPEN=VK_F6\n"
+      "open=VK_F6\n"
+      "[CONTROLS]\n"
+      "OPEN=VK_F5\n"
+      "open=VK_F6\n"
+      "UP=VK_UP\n"
+      "Open=VK_F7\n"
+      "[controls]\n"
+      "[Controls]\n";
+  const json answer = json::parse(web::settingsCheckJson(text));
+  const std::pair<const char*, std::vector<std::vector<int>>> cases[] = {
+      {"appears again in [CONTROLS]", {{5}, {7}}},
+      {"] appears again;", {{8}, {9}}},
+      {"comes before any section", {{1}, {2}}},
+  };
+  for (const auto& [about, lines] : cases) {
+    SCOPED_TRACE(about);
+    std::vector<std::vector<int>> noted;
+    for (const auto& note : notesAbout(answer, about)) noted.push_back(note.first);
+    EXPECT_EQ(noted, lines) << answer.dump(2);
+  }
+}
+
+// Thousands of one key, heading or colour: one note each, beside its
+// first few lines, saying how many more; the answer stays small.
+TEST(SettingsCheck, ANameGivenThousandsOfTimesIsOneShortNote) {
+  const auto times = [](const std::string& line, int count) {
+    std::string lines;
+    for (int k = 0; k < count; ++k) lines += line + "\n";
+    return lines;
+  };
+  const std::string text = times("STRAY=1", 1000) + "[CONTROLS]\n" + times("OPEN=VK_F5", 3000) +
+                           "UP=VK_F5\n[COLOURS]\n" + times("SPACESHIP_PARTS=99", 1000) +
+                           times("[TEST]", 1000) + times("[controls]", 1000);
+  const std::string dumped = web::settingsCheckJson(text);
+  EXPECT_LT(dumped.size(), 1'000'000u);
+  const json answer = json::parse(dumped);
+
+  std::map<int, int> notesOfLine;
+  for (const json& note : answer["notes"]) {
+    EXPECT_LE(note["lines"].size(), 100u) << note["message"];
+    for (const int line : note["lines"]) ++notesOfLine[line];
+  }
+  for (const auto& [line, count] : notesOfLine) EXPECT_EQ(count, 1) << "line " << line;
+
+  std::vector<int> firstHundredTests(100);
+  std::iota(firstHundredTests.begin(), firstHundredTests.end(), 5004);
+  const NoteCase cases[] = {
+      {"and 997 more come before any section", {1, 2, 3}},
+      {"and 2,996 more appear again in [CONTROLS]", {1003, 1004, 1005}},
+      {"are both", {1002, 4002}},
+      {"not a blip colour", {4004}},
+      {"and 996 more appear again in [COLOURS]", {4005, 4006, 4007}},
+      {"[TEST]", firstHundredTests},
+      {"and 997 more appear again;", {6004, 6005, 6006}},
   };
   for (const NoteCase& c : cases) {
     SCOPED_TRACE(c.about);

@@ -2,7 +2,9 @@
 # A session edited to expect what a changed plugin would draw fails its
 # replay, naming the frame and both texts; one of an unknown format version
 # is refused with exit 2, as is a file that is no session and a command line
-# the replay does not take. Each replay leaves no game folder behind.
+# the replay does not take; a game that stops mid-replay is named, with exit 2
+# (refuses_bad_sessions.sh has the sessions that are not). Each replay leaves
+# no game folder behind.
 # REPLAY SESSION (one that opens the root menu, with no position log).
 set -u
 replay=$1 session=$2
@@ -24,6 +26,20 @@ check() {  # name, wanted exit status, wanted output (a fixed string), arguments
   fi
 }
 
+# A game that died was followed by one given the world it last reported: the
+# replay's new game is given that world too, so the player stands there after.
+node -e '
+const fs = require("fs");
+const session = JSON.parse(fs.readFileSync(process.argv[1], "utf8"));
+const place = { heading: 90, placed: true, placedAt: 0, x: 1234.5, y: -567.25, z: 30 };
+session.steps.push({ do: "restart", settings: session.settings, why: "stopped",
+  world: { ground: 1, height: 720, inVehicle: false, mapBlips: [], ped: place, tick: 5000,
+           vehicle: { ...place, placed: false }, width: 1280 } }, 16);
+session.frameCount += 1;
+session.frames.push({ n: session.frameCount, player: { heading: 90, inVehicle: false, x: 1234.5, y: -567.25, z: 30 } });
+fs.writeFileSync(process.argv[2], JSON.stringify(session));
+' "$session" "$work/died.json"
+check "a restart after the game died, in the world it was given" 0 'identical:' "$work/died.json"
 sed '0,/"text":"Teleport Menu"/s//"text":"Teleport menu"/' "$session" >"$work/changed.json"
 check "a row drawn in other words" 1 'lines[1].text: expected "Teleport menu", found "Teleport Menu"' "$work/changed.json"
 sed '0,/"open":{"code":116,"name":"VK_F5"}/s//"open":{"code":117,"name":"VK_F6"}/' "$session" >"$work/bound.json"
@@ -38,10 +54,12 @@ printf '{"format":"trovelyn-session"' >"$work/cut.json"
 check "a file cut short" 2 'not a session: the file is not JSON' "$work/cut.json"
 printf '{"format":"trovelyn-settings","version":1}' >"$work/other.json"
 check "a JSON file of another kind" 2 'not a session: no "format": "trovelyn-session"' "$work/other.json"
+printf '{"format":5,"version":1}' >"$work/numberformat.json"
+check "a format that is a number" 2 'not a session: no "format": "trovelyn-session"' "$work/numberformat.json"
 printf '{"format":"trovelyn-session","version":1,"settings":"","log":[],"steps":[16]}' >"$work/noframes.json"
 check "a session without its frames" 2 'the session lacks its settings, log, steps or frames' "$work/noframes.json"
 printf '{"format":"trovelyn-session","version":1,"settings":"","log":[1],"steps":[16],"frames":[]}' >"$work/numberlog.json"
-check "a log line that is a number" 2 'not a session: [json.exception.type_error.302] type must be string, but is number' "$work/numberlog.json"
+check "a log line that is a number" 2 'not a session: log line 0 is not a string' "$work/numberlog.json"
 check "a file that is not there" 2 "$work/none.json: cannot be read" "$work/none.json"
 check "--game with no program" 2 'usage: trovelyn-replay' "$session" --game
 check "two files" 2 'usage: trovelyn-replay' "$session" "$work/cut.json"
@@ -60,6 +78,10 @@ done
 GAME
 chmod +x "$work/stops.sh"
 check "a game that stops" 2 'the game stopped at frame 1' --game "$work/stops.sh" "$session"
+# One that has stopped reading before the replay writes its first frame.
+printf '#!/bin/sh\nexec 0<&-\necho %s\n' "'{\"frame\":0,\"tick\":1000}'" >"$work/ends.sh"
+chmod +x "$work/ends.sh"
+check "a game that ends at once" 2 'the game stopped at frame 1' --game "$work/ends.sh" "$session"
 # The position log the session started with is the game's again.
 sed -e 's/"log":\[\]/"log":["1, 10f, 20f, 30f, 0f","2, -5f, 6f, 0f, 90f"]/' \
     -e '0,/"logCount":0,"logEnabled":0,"logLast":null/s//"logCount":2,"logEnabled":0,"logLast":"2, -5f, 6f, 0f, 90f"/' \

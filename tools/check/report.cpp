@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -14,14 +14,55 @@
 
 namespace {
 
+// Where each name stands in a list, names compared case folded: a file may
+// hold many thousands of them.
+std::unordered_map<std::string, std::vector<std::size_t>> positionsOf(
+    const std::vector<std::string>& names) {
+  std::unordered_map<std::string, std::vector<std::size_t>> positions;
+  for (std::size_t k = 0; k < names.size(); ++k) positions[folded(names[k])].push_back(k);
+  return positions;
+}
+
+std::string headingShown(const std::string& section) { return "[" + shown(section) + "]"; }
+
+// The same warning about several names: one follows a name of its own,
+// all follows a list of them.
+struct Alike {
+  const std::vector<std::string>& names;
+  std::string (*show)(const std::string&);
+  std::string one;
+  std::string all;
+};
+
+// Warns of names[at], which is in the group of positions from `from` on:
+// on its own while the group is small; in a larger one the first warns for
+// them all and the rest say nothing.
+void warnAlike(Writer& w, const Alike& alike, const std::vector<std::size_t>& group,
+               std::size_t from, std::size_t at) {
+  const std::size_t count = group.size() - from;
+  if (count <= kMostAlike) {
+    w.warn(alike.show(alike.names[at]) + alike.one);
+    return;
+  }
+  if (group[from] != at) return;
+  std::vector<std::string> firstFew;
+  for (std::size_t k = from; k < from + kMostAlike; ++k)
+    firstFew.push_back(alike.show(alike.names[group[k]]));
+  w.warn(firstFewAndMore(firstFew, count) + alike.all);
+}
+
 // Keys in a section that the plugin never asks for, and repeated keys.
 void checkKeyNames(Writer& w, const char* section, const std::vector<std::string>& known,
                    const std::string& path) {
   const std::vector<std::string> keys = readNames(section, path);
-  std::unordered_set<std::string> seen;  // folded: a file may hold many thousands of keys
-  for (const std::string& key : keys) {
-    if (!seen.insert(folded(key)).second) {
-      w.warn(keyShown(key) + " appears again in [" + section + "]; only the first one is read.");
+  const auto positions = positionsOf(keys);
+  const std::string read = std::string(" in [") + section + "]; only the first one is read.";
+  const Alike again{keys, keyShown, " appears again" + read, " appear again" + read};
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    const std::string& key = keys[k];
+    const std::vector<std::size_t>& same = positions.at(folded(key));
+    if (same.front() != k) {
+      warnAlike(w, again, same, 1, k);
       continue;
     }
     if (listed(known, key)) continue;
@@ -98,25 +139,31 @@ void checkColours(Writer& w, const std::string& path) {
 // keys before the first section.
 void checkSections(Writer& w, const std::string& path) {
   const std::vector<std::string> read = {kControlsSection, kSwitchesSection, kColoursSection};
-  std::unordered_set<std::string> seen;
-  for (const std::string& section : readNames(nullptr, path)) {
-    const std::string name = "[" + shown(section) + "]";
-    if (!seen.insert(folded(section)).second) {
-      if (listed(read, section))
-        w.warn(name +
-               " appears again; the plugin reads only the first, so the keys of this one are "
-               "ignored.");
+  const std::vector<std::string> sections = readNames(nullptr, path);
+  const auto positions = positionsOf(sections);
+  const std::string ignored = "; the plugin reads only the first, so the keys of ";
+  const Alike again{sections, headingShown, " appears again" + ignored + "this one are ignored.",
+                    " appear again" + ignored + "these are ignored."};
+  for (std::size_t k = 0; k < sections.size(); ++k) {
+    const std::string& section = sections[k];
+    const std::vector<std::size_t>& same = positions.at(folded(section));
+    if (same.front() != k) {
+      if (listed(read, section)) warnAlike(w, again, same, 1, k);
       continue;
     }
     if (listed(read, section)) continue;
     const std::vector<std::string> nearest = nearestNames(section, read);
-    std::string text = name + " is not a section the plugin reads";
+    std::string text = headingShown(section) + " is not a section the plugin reads";
     text += nearest.empty() ? "; its keys are ignored."
                             : "; did you mean [" + nearest[0] + "]? Its keys are ignored.";
     w.warn(text);
   }
-  for (const std::string& key : readNames("", path))
-    w.warn(keyShown(key) + " comes before any section and is ignored.");
+  const std::vector<std::string> stray = readNames("", path);
+  const auto strayPositions = positionsOf(stray);
+  const Alike before{stray, keyShown, " comes before any section and is ignored.",
+                     " come before any section and are ignored."};
+  for (std::size_t k = 0; k < stray.size(); ++k)
+    warnAlike(w, before, strayPositions.at(folded(stray[k])), 0, k);
 }
 
 // The report on the file shown as shownPath, read through the profile

@@ -17,13 +17,24 @@ std::string shown(const std::string& text) {
   return result;
 }
 
+namespace {
+
+char foldedChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 std::string folded(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : text) c = foldedChar(c);
   return text;
 }
 
-bool sameName(const std::string& a, const std::string& b) { return folded(a) == folded(b); }
+// Without a copy: a few names are looked for among all of a file's keys.
+bool sameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (foldedChar(a[k]) != foldedChar(b[k])) return false;
+  return true;
+}
 
 std::string trimmed(const std::string& text) {
   const std::size_t begin = text.find_first_not_of(" \t");
@@ -66,4 +77,16 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
   for (const std::string& candidate : names)
     if (sameName(candidate, name)) return true;
   return false;
+}
+
+std::string withCommas(std::size_t number) {
+  std::string digits = std::to_string(number);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string firstFewAndMore(const std::vector<std::string>& firstFew, std::size_t count) {
+  std::string text;
+  for (std::size_t k = 0; k < firstFew.size(); ++k) text += (k > 0 ? ", " : "") + firstFew[k];
+  return text + " and " + withCommas(count - firstFew.size()) + " more";
 }

@@ -32,6 +32,14 @@ std::string folded(std::string text);
 bool sameName(const std::string& a, const std::string& b);
 bool listed(const std::vector<std::string>& names, const std::string& name);
 
+// A file may give one name thousands of times: past this many, the warnings
+// alike about one name become one that names the first few.
+constexpr std::size_t kMostAlike = 3;
+// "5,996", as a person writes it.
+std::string withCommas(std::size_t number);
+// "A, B, C and 5,996 more": the first few of count names.
+std::string firstFewAndMore(const std::vector<std::string>& firstFew, std::size_t count);
+
 // A value read as the plugin reads one, into a buffer of size bytes.
 std::string readString(const char* section, const char* key, const char* defaultValue, DWORD size,
                        const std::string& path);
