@@ -6,7 +6,7 @@
 # only that the loop made the plugin's calls. Not part of scripts/test.sh.
 #
 #   bash scripts/bench.sh [FRAMES]     FRAMES per state, 100 unless given
-#   bash scripts/bench.sh --page       only the play page's game, both builds
+#   bash scripts/bench.sh --page       only the play page, both builds
 #                                      (its section of BENCHMARKS.md is renewed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,18 +16,19 @@ bash scripts/setup.sh bench
 root=$(pwd)
 frames=${1:-100}
 
-# The play page's game in real time and its replays, on the Linux build and
-# on the real trovelyn.asi under Wine (when mingw-w64 is there): the figures
-# as a section of BENCHMARKS.md, on stdout.
+# The play page in real time in headless Chromium, the session at 8 hours,
+# and a session's replays, on the Linux build and on the real trovelyn.asi
+# under Wine (when mingw-w64 is there): the figures as a section of
+# BENCHMARKS.md, on stdout.
 page_section() {
   local session=tests/sessions/the-readme-screenshot-spaceship-parts-listed-their-blips-on-the-map.json
-  local hosts=(linux) host dir start end
-  echo "=== bench: the play page's game (linux)" >&2
-  { cmake --preset linux && cmake --build --preset linux --target page_game trovelyn-replay trovelyn-game; } \
+  local hosts=(linux) host start end
+  echo "=== bench: the play page (linux)" >&2
+  { cmake --preset linux && cmake --build --preset linux -j4 --target trovelyn-web trovelyn-replay trovelyn-game; } \
     >>build/bench-page.log 2>&1 || { tail -40 build/bench-page.log >&2; return 1; }
   if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
-    echo "=== bench: the play page's game (wine)" >&2
-    { cmake --preset windows && cmake --build --preset windows --target trovelyn trovelyn-game; } \
+    echo "=== bench: the play page (wine)" >&2
+    { cmake --preset windows && cmake --build --preset windows -j4 --target trovelyn trovelyn-game; } \
       >>build/bench-page.log 2>&1 || { tail -40 build/bench-page.log >&2; return 1; }
     source scripts/wine-env.sh
     wine_ready
@@ -35,45 +36,110 @@ page_section() {
   fi
   mkdir -p build/bench-page
   for host in "${hosts[@]}"; do
-    dir=$(mktemp -d)
-    cp trovelyn.ini "$dir/"
-    (cd "$dir" && "$root/build/linux/bench/page_game" $([ "$host" = wine ] && echo --wine)) >"build/bench-page/$host.txt"
-    rm -rf "$dir"
+    (cd tests/web && TROVELYN_WEB="$root/build/linux/play/trovelyn-web" \
+      TROVELYN_WEB_WINE=$([ "$host" = wine ] && echo 1 || echo 0) node bench-page.js) >"build/bench-page/$host.txt" ||
+      return 1
     : >"build/bench-page/$host.replay"
     for run in 1 2 3; do
       start=$(date +%s.%N)
       build/linux/play/trovelyn-replay $([ "$host" = wine ] && echo --wine) "$session" >>"build/bench-page/$host.replay"
       end=$(date +%s.%N)
-      echo "seconds $(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" >>"build/bench-page/$host.replay"
+      echo "seconds $(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }') $(cut -d' ' -f1 /proc/loadavg)" \
+        >>"build/bench-page/$host.replay"
     done
   done
-  pfact() { awk -v key="$2" '$1 == key { print $2 }' "build/bench-page/$1.txt"; }
+  # A figure of bench-page.js (a line "name value load", the value perhaps of
+  # several words), bare; and with its unit and the load average it was measured at.
+  pfact() { awk -v key="$2" '$1 == key { $1 = ""; $NF = ""; print substr($0, 2, length($0) - 2) }' "build/bench-page/$1.txt"; }
+  pcell() { echo "$(pfact "$1" "$2")${3:-} ($(awk -v key="$2" '$1 == key { print $NF }' "build/bench-page/$1.txt"))"; }
+  # A figure in bytes (per) in KB, or in MB from 1 MB on.
+  kb() {
+    awk -v key="$2" -v per="$3" '$1 == key {
+      if ($2 >= 1048576) printf "%.1f M%s (%s)", $2 / 1048576, per, $3; else printf "%.1f K%s (%s)", $2 / 1024, per, $3 }' \
+      "build/bench-page/$1.txt"
+  }
+  # The longest wait for a new frame, and the frames it brought.
+  gap() {
+    awk -v ms="$2_gap_ms" -v n="$2_gap_frames" '$1 == ms { t = $2 } $1 == n { f = $2; l = $3 }
+      END { printf "%s ms, %s frames (%s)", t, f, l }' "build/bench-page/$1.txt"
+  }
   # The fastest of the three runs.
-  replayed() { awk '/^identical:/ { n = $2 } $1 == "seconds" && (s == "" || $2 < s) { s = $2 } END { printf "%d frames in %.2f s: %.0f", n, s, n / s }' "build/bench-page/$1.replay"; }
+  replayed() { awk '/^identical:/ { n = $2 } $1 == "seconds" && (s == "" || $2 < s) { s = $2; l = $3 } END { printf "%d frames in %.2f s: %.0f (%s)", n, s, n / s, l }' "build/bench-page/$1.replay"; }
   local words=([0]="Linux build" [1]="trovelyn.asi under Wine")
-  echo "## The play page's game, both builds"
+  local client
+  client=$(pfact linux client)
+  echo "## The play page, both builds"
   echo
-  echo "The page's game process in real time (\`bench/page_game.cpp\`, the server's own game client"
-  echo "without HTTP), and a session replayed in stepped time (\`trovelyn-replay\`), on the Linux build"
-  echo "and on the shipped \`trovelyn.asi\` under Wine. Wall-clock figures on a shared machine: they"
-  echo "move with its load (load average $(cut -d' ' -f1-3 /proc/loadavg) when measured)."
+  echo "The play page against the real server in real time (\`tests/web/bench-page.js\`: headless Chromium"
+  echo "driven by Playwright, \`trovelyn-web\` without \`--stepped\`, the shipped trovelyn.ini), and a session"
+  echo "replayed in stepped time (\`trovelyn-replay\`), on the Linux build and on the shipped \`trovelyn.asi\`"
+  echo "under Wine. Wall-clock figures on a shared machine with $(nproc) cores: each is followed by the"
+  echo "load average (over a minute) when it was measured, and they move with it."
   echo
-  echo "| Build | Frames per second, 10 s, item list open ($(pfact linux lines) lines) | Key to the frame that reads it, p50 | p95 | Replay, frames per second |"
-  echo "|---|---:|---:|---:|---:|"
+  echo "| Build | Key to the frame that shows it, p50 | p95 | Slowest of $(pfact linux key_samples) | Frames per second, item list open ($(pfact linux list_lines) lines) | Replay, frames per second |"
+  echo "|---|---:|---:|---:|---:|---:|"
   for k in "${!hosts[@]}"; do
     host=${hosts[$k]}
-    echo "| ${words[$k]} | $(pfact "$host" fps) | $(pfact "$host" latency_p50) ms | $(pfact "$host" latency_p95) ms | $(replayed "$host") |"
+    echo "| ${words[$k]} | $(pcell "$host" key_p50_ms " ms") | $(pcell "$host" key_p95_ms " ms") | $(pcell "$host" key_max_ms " ms") | $(pcell "$host" fps) | $(replayed "$host") |"
   done
   echo
-  echo "- **Frames per second**: frames run in 10 s of wall-clock time in real time, with the first"
-  echo "  category's item list open (F5, then Numpad 5 twice)."
-  echo "- **Key to the frame that reads it**: from the moment a key message reaches the server's game"
-  echo "  client to the moment the state of the frame that delivered it to the plugin is published,"
-  echo "  over $(pfact linux samples) key-downs and key-ups of an unbound key, their arrivals spread over the frame."
-  echo "  A key waits for the next frame (at most 16.7 ms), which then runs the plugin and sends its state."
+  echo "- **Key to the frame that shows it**: from a key-down's event on the page (its \`timeStamp\`) to the"
+  echo "  arrival, on the page, of the first frame on the tab's WebSocket whose highlighted row has moved:"
+  echo "  Down pressed $(pfact linux key_samples) times in the $(pfact linux list_title) list, each 250 to 450 ms after the last, so the"
+  if [ "$client" = page ]; then
+    echo "  presses fall anywhere in a frame. The page's own key handling and its own WebSocket."
+  else
+    echo "  presses fall anywhere in a frame. The page on these sources does not yet hold a WebSocket, so a"
+    echo "  client of the benchmark's own, inside a document of the server's, sends the page's key events"
+    echo "  as the page would (\`tests/web/support/bench-probe.js\`): the server's and the game's time."
+  fi
+  echo "  A key waits for the next frame (0 to 16.7 ms, evenly spread), which delivers it to the plugin"
+  echo "  and sends its state: that wait alone has a p95 of 15.9 ms."
+  echo "- **Frames per second**: new frame numbers in real time with the list open, asked for over a"
+  echo "  WebSocket every 4 ms; the median of three windows of 4 s."
   echo "- **Replay**: \`$session\`,"
   echo "  the longest journey (a list open at 1080p), every frame compared, the fastest of three runs;"
   echo "  the Wine figure includes starting the Wine process."
+  echo
+  echo "| Build | WebSocket, root menu idle | WebSocket, item list scrolling | Page's load event | First paint |"
+  echo "|---|---:|---:|---:|---:|"
+  for k in "${!hosts[@]}"; do
+    host=${hosts[$k]}
+    echo "| ${words[$k]} | $(pcell "$host" idle_menu_bps " B/s") | $(kb "$host" scrolling_bps B/s) | $(pcell "$host" load_ms " ms") | $(pcell "$host" paint_ms " ms") |"
+  done
+  echo
+  echo "- **WebSocket**: the bytes of the messages one tab receives, after the whole state it gets first;"
+  echo "  the median of three windows of 4 s. Scrolling: Down held, repeating 30 times a second, so the"
+  echo "  list moves every 150 ms."
+  echo "- **The page's load**: at 1280x800 on loopback, the medians of five loads."
+  echo
+  echo "| Build | Session, bytes per hour: menus closed | list scrolling | Bytes per move of the highlight | At 8 hours, menus closed | Stepped frames per second | Server's resident size: before / after 8 hours / after the downloads |"
+  echo "|---|---:|---:|---:|---:|---:|---:|"
+  for k in "${!hosts[@]}"; do
+    host=${hosts[$k]}
+    echo "| ${words[$k]} | $(kb "$host" session_per_hour B) | $(kb "$host" scrolling_session_per_hour B) | $(kb "$host" session_per_move B) | $(kb "$host" session_bytes B) | $(pcell "$host" stepped_fps) | $(pfact "$host" resident_before_kb) / $(pfact "$host" resident_after_kb) / $(pcell "$host" resident_downloaded_kb " KB") |"
+  done
+  echo
+  echo "| Build | Download of the 8 hours, median | Frames per second: quiet | while downloading | Longest wait for a new frame: quiet | while downloading |"
+  echo "|---|---:|---:|---:|---:|---:|"
+  for k in "${!hosts[@]}"; do
+    host=${hosts[$k]}
+    echo "| ${words[$k]} | $(pcell "$host" download_ms " ms") | $(pcell "$host" quiet_fps) | $(pcell "$host" download_fps) | $(gap "$host" quiet) | $(gap "$host" download) |"
+  done
+  echo
+  echo "- **Session**: the size of \`GET /api/session\`. Menus closed: on a fresh server, the list opened"
+  echo "  and closed, then 8 hours of frames stepped with \`POST /api/step {\"ms\": 600000}\` while the"
+  echo "  real-time server is paused (the same frames of 16 and 17 ms as \`--stepped\`), at 3 bytes a frame."
+  echo "  List scrolling: its growth over the scrolling windows above, per hour and per move of the"
+  echo "  highlight (each move records the frame's lines and native calls whole). Stepped frames per"
+  echo "  second: how fast those 8 hours were made."
+  echo "- **Resident size**: the server's \`VmRSS\`, before and after the 8 hours, and after the downloads."
+  echo "- **Download**: \`GET /api/session\` at 8 hours, whole, from Node on loopback, over and over for"
+  echo "  4 s ($(pfact linux downloads) times on the Linux build) in real time with the list open again, while a"
+  echo "  WebSocket client inside Chromium asks for the state every 4 ms: the frames per second it saw"
+  echo "  then, and the longest wait between two new frame numbers, beside the same over 4 s without"
+  echo "  downloads just before. The frames that the longest wait brought tell a late game (one frame)"
+  echo "  from a late answer or a starved client (about one frame for every 16.7 ms of the wait)."
   echo
 }
 if $page_only; then
@@ -81,12 +147,12 @@ if $page_only; then
   # The section is replaced in place, from its heading to the next one (or
   # put before "Measured with", where the whole run writes it).
   awk -v section="$section" '
-    /^## The play page.s game, both builds$/ { print section; skip = 1; done = 1; next }
+    /^## The play page, both builds$/ { print section; skip = 1; done = 1; next }
     skip && /^## / { skip = 0 }
     /^## Measured with$/ && !done { print section; print ""; done = 1 }
     !skip { print }' BENCHMARKS.md >BENCHMARKS.md.new
   mv BENCHMARKS.md.new BENCHMARKS.md
-  echo "=== bench: BENCHMARKS.md renewed (the play page's game)"
+  echo "=== bench: BENCHMARKS.md renewed (the play page)"
   exit 0
 fi
 states=(closed root teleport blips list720 list1080 log)
@@ -95,7 +161,7 @@ echo "=== bench: build"
 mkdir -p build
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG -g" >build/bench.log 2>&1 || { tail -20 build/bench.log; exit 1; }
-cmake --build build/bench --target frame_costs trovelyn-web >>build/bench.log 2>&1 || { tail -40 build/bench.log; exit 1; }
+cmake --build build/bench -j4 --target frame_costs >>build/bench.log 2>&1 || { tail -40 build/bench.log; exit 1; }
 
 out=build/bench/figures
 rm -rf "$out"
@@ -113,13 +179,10 @@ for state in "${states[@]}"; do
   done >"$out/$state.split"
 done
 
-echo "=== bench: the play page's event stream and load"
-page_figures=$(cd tests/web && node bench-stream.js "$root/build/bench/play/trovelyn-web")
-
 dll=""
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
   echo "=== bench: windows DLL"
-  { cmake --preset windows && cmake --build --preset windows --target trovelyn; } >>build/bench.log 2>&1 ||
+  { cmake --preset windows && cmake --build --preset windows -j4 --target trovelyn; } >>build/bench.log 2>&1 ||
     { tail -40 build/bench.log; exit 1; }
   dll=build/windows/trovelyn.asi
 fi
@@ -208,16 +271,6 @@ git diff --quiet HEAD -- src bench ':!bench/history.md' || revision="$revision (
   fi
   echo
   page_section
-  echo "## The play page's event stream"
-  echo
-  echo "Bytes a second that one tab's \`/api/events\` carries over 5 s of real time (\`trovelyn-web\`, 60"
-  echo "frames a second, the shipped trovelyn.ini), after the whole state it sends first; then the page's"
-  echo "load in headless Chromium (\`tests/web/bench-stream.js\`)."
-  echo
-  echo "| State | Stream | Target |"
-  echo "|---|---:|---|"
-  echo "$page_figures"
-  echo
   echo "## Measured with"
   echo
   echo "- Sources: $revision"
@@ -231,5 +284,6 @@ git diff --quiet HEAD -- src bench ':!bench/history.md' || revision="$revision (
   echo "  family and optimisation as the DLL, another calling convention."
   echo
   cat bench/history.md
-} >BENCHMARKS.md
+} >BENCHMARKS.md.new
+mv BENCHMARKS.md.new BENCHMARKS.md
 echo "=== bench: BENCHMARKS.md written"

@@ -61,8 +61,14 @@ std::string sessionJson(const Session& session) {
                      {"frameCount", session.frameCount}};
   std::string whole = text(head);
   whole.pop_back();  // the closing brace: the steps and frames follow
+  // Piece by piece into the one buffer: hours of frames are megabytes, and
+  // every copy of them holds up the server's frames.
   whole.reserve(whole.size() + session.steps.size() + session.frames.size() + 32);
-  whole += ",\"steps\":[" + session.steps + "],\"frames\":[" + session.frames + "]}";
+  whole += ",\"steps\":[";
+  whole += session.steps;
+  whole += "],\"frames\":[";
+  whole += session.frames;
+  whole += "]}";
   return whole;
 }
 

@@ -14,16 +14,16 @@ import { mirrorLines } from '../../../play/page/mirror.js';
 
 export const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 const serverPath = process.env.TROVELYN_WEB || join(repoRoot, 'build/linux/play/trovelyn-web');
-const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 export const artifactDir = join(repoRoot, 'build/web-artifacts');
 // TROVELYN_WEB_WINE=1: the page plays the shipped trovelyn.asi under Wine.
-const wine = process.env.TROVELYN_WEB_WINE === '1';
+export const wine = process.env.TROVELYN_WEB_WINE === '1';
 // TROVELYN_KEEP_SESSIONS=1: each journey's session also goes to tests/sessions/.
 const keepSessions = process.env.TROVELYN_KEEP_SESSIONS === '1';
 
 // Without the background-networking flags Chromium tries to reach the
 // network at start, and this machine refuses it.
-const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+export const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 const addressLine = /^Trovelyn is running at (http:\/\/127\.0\.0\.1:\d+\/)$/m;
@@ -84,9 +84,10 @@ export async function openTab(context, url) {
   return { tab, socket };
 }
 
-function startServer(dir) {
+// stepped: false runs the game in real time (the benchmarks).
+export function startServer(dir, { stepped = true } = {}) {
   return new Promise((resolveStart, rejectStart) => {
-    const child = spawn(serverPath, ['--stepped', '--port', '0', '--dir', dir, ...(wine ? ['--wine'] : [])],
+    const child = spawn(serverPath, [...(stepped ? ['--stepped'] : []), '--port', '0', '--dir', dir, ...(wine ? ['--wine'] : [])],
       { stdio: ['ignore', 'pipe', 'pipe'] });
     let output = '';
     const timer = setTimeout(() => rejectStart(new Error(`no address line from ${serverPath}:\n${output}`)), 20000);
@@ -107,7 +108,7 @@ function startServer(dir) {
   });
 }
 
-function stopServer(child) {
+export function stopServer(child) {
   if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
   return new Promise((done) => {
     child.on('exit', done);
