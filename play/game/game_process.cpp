@@ -67,6 +67,9 @@ bool spawnGame(const std::vector<std::string>& command, const std::string& dir, 
   if (pid == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
+    // Nothing of the parent's but the standard streams: a socket the server
+    // closes must not stay open in the game.
+    closefrom(3);
     if (chdir(dir.c_str()) != 0) _exit(126);
     execv(args[0], args.data());
     std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));

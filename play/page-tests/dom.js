@@ -2,7 +2,7 @@
 // under node: elements with attributes, classes, data- fields, children and
 // events, simple selectors, the page's own index.html read into it, a canvas
 // that records what is drawn, the map's screen coordinates, and a server
-// answered by the test (fetch and EventSource).
+// answered by the test (fetch and WebSocket).
 import { readFileSync } from 'node:fs';
 
 const SVG = 'http://www.w3.org/2000/svg';
@@ -280,8 +280,9 @@ function parseInto(doc, parent, html) {
 
 // A fresh document (the page's own when html is not given) and window, set
 // as the globals the page's modules use. Returns them with a stand-in
-// server: answer(handler) sets what fetch gets back, requests lists what the
-// page asked, and streams lists the EventSources it opened.
+// server: answer(handler) sets what fetch and the socket's requests get
+// back, requests lists what the page asked (by either), and sockets lists the
+// WebSockets it opened.
 export function installDom({ html } = {}) {
   const window = new Listeners();
   window.dispatchEvent = (event) => {
@@ -322,7 +323,7 @@ export function installDom({ html } = {}) {
   }
 
   const requests = [];
-  const streams = [];
+  const sockets = [];
   let handler = () => ({ status: 404, body: { error: 'no such thing here' } });
   const fetch = async (path, init = {}) => {
     const request = { method: init.method || 'GET', path, type: init.headers?.['Content-Type'], body: init.body };
@@ -335,11 +336,47 @@ export function installDom({ html } = {}) {
       json: async () => (typeof answer.body === 'string' ? JSON.parse(answer.body) : answer.body ?? JSON.parse('')),
     };
   };
-  class EventSource extends Listeners {
-    constructor(url) { super(); this.url = url; this.closed = false; streams.push(this); }
-    close() { this.closed = true; }
-    // The test's side: one event as the server sends it.
-    emit(type, data) { this.fire({ type, data: typeof data === 'string' ? data : JSON.stringify(data) }); }
+  // A socket opens when the test accepts it. Each request sent on it is
+  // answered through the same handler as fetch, unless the test holds the
+  // replies (holdReplies) to give them itself, in its own order (reply).
+  class WebSocket extends Listeners {
+    static CONNECTING = 0;
+    static OPEN = 1;
+    static CLOSING = 2;
+    static CLOSED = 3;
+    constructor(url) {
+      super();
+      Object.assign(this, { url, readyState: 0, sent: [], held: [], holdReplies: false });
+      sockets.push(this);
+    }
+    send(text) {
+      if (this.readyState === 0) throw new Error('InvalidStateError: the socket is still connecting');
+      if (this.readyState !== 1) return;
+      const message = JSON.parse(text);
+      this.sent.push(message);
+      requests.push({ ...message, via: 'socket' });
+      if (this.holdReplies) this.held.push(message);
+      else this.reply(message);
+    }
+    close() {
+      if (this.readyState >= 2) return;
+      this.readyState = 2;
+      setTimeout(() => this.drop(), 0);
+    }
+    // The test's side: the server takes the socket, sends a message, answers
+    // a request (with the handler's answer unless given one), or goes away.
+    accept() { this.readyState = 1; this.fire({ type: 'open' }); }
+    receive(message) { this.fire({ type: 'message', data: typeof message === 'string' ? message : JSON.stringify(message) }); }
+    async reply(message, given) {
+      const answer = given ?? await handler({ ...message, via: 'socket' });
+      if (this.readyState === 1) this.receive({ type: 'reply', id: message.id, status: answer.status ?? 200, body: answer.body ?? null });
+    }
+    drop() {
+      if (this.readyState === 3) return;
+      this.readyState = 3;
+      this.fire({ type: 'error' });
+      this.fire({ type: 'close' });
+    }
   }
   class ResizeObserver { observe() {} unobserve() {} disconnect() {} }
   class FontFace {
@@ -347,7 +384,8 @@ export function installDom({ html } = {}) {
     load() { return new Promise(() => {}); } // fonts never arrive: the fallback draws
   }
   Object.assign(globalThis, {
-    window, document: doc, Element: FakeElement, DOMPoint, ResizeObserver, FontFace, EventSource, fetch,
+    window, document: doc, Element: FakeElement, DOMPoint, ResizeObserver, FontFace, WebSocket, fetch,
+    location: { protocol: 'http:', host: '127.0.0.1:8000' },
     Option: function Option(text, value) {
       const option = doc.createElement('option');
       option.textContent = text;
@@ -357,7 +395,7 @@ export function installDom({ html } = {}) {
     getComputedStyle: () => ({ lineHeight: '18px', paddingTop: '4px' }),
   });
   return {
-    window, document: doc, requests, streams,
+    window, document: doc, requests, sockets,
     answer(next) { handler = next; },
     $: (id) => doc.getElementById(id),
   };
@@ -371,4 +409,12 @@ export async function settle(check, what = 'the page to catch up') {
     if (!check || check()) return;
   }
   throw new Error(`gave up waiting for ${what}`);
+}
+
+// The page's socket open, for the modules that use it tested without main.js.
+export async function openChannel(dom) {
+  const { channel } = await import('../page/api.js');
+  channel.open('/api/ws', {});
+  dom.sockets.at(-1).accept();
+  return channel;
 }

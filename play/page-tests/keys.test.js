@@ -71,14 +71,15 @@ test('the browser keeps no bound key, and no scrolling key while the game screen
 });
 
 test('the keys the page sends: every field of a game key, none the map or a text field takes, a release for each key held when the page loses the focus', async () => {
-  const { installDom, makeEvent, settle } = await import('./dom.js');
+  const { installDom, makeEvent, openChannel, settle } = await import('./dom.js');
   const { attachKeyboard } = await import('./../page/keys.js');
   const dom = installDom({ html: '<div id="screen" tabindex="0"></div><svg id="map"></svg><input id="x" type="number"><input id="box" type="checkbox">' });
   const posted = [];
   dom.answer((request) => {
-    posted.push(JSON.parse(request.body));
-    return request.body.includes('"Foo"') ? { status: 400, body: { error: 'unknown key code "Foo"' } } : { body: { vk: 1 } };
+    posted.push(request.body);
+    return request.body.code === 'Foo' ? { status: 400, body: { error: 'unknown key code "Foo"' } } : { body: { vk: 1 } };
   });
+  await openChannel(dom);
   const errors = [];
   const lit = [];
   attachKeyboard({

@@ -12,7 +12,7 @@ const bindingsOf = (started) => Object.fromEntries(Object.entries(keys)
 // A frame's state as the server sends it: before the plugin has started
 // (frame 0) its bindings are all unset.
 const frame = (n, over = {}) => ({
-  frame: n, tick: n * 16, lines: [], screen: { width: 1280, height: 720, resolution: '720p' },
+  game: 1, frame: n, tick: n * 16, lines: [], screen: { width: 1280, height: 720, resolution: '720p' },
   player: { x: 0, y: 0, z: 0, heading: 0, inVehicle: false }, marker: null, blips: [], ground: 'flat',
   logCount: 0, logLast: null, calls: [], bindings: bindingsOf(n > 0), logEnabled: 0,
   paused: false, stepped: true, host: 'linux', ...over,
@@ -22,10 +22,10 @@ const menu = [{ text: 'Trovelyn', x: 0.03, y: 0.03, px: 40, py: 20, font: 1, sca
 let loads = 0;
 async function playPage() {
   const dom = installDom();
-  const server = { state: frame(0), log: [], asked: [], keys: 'refused' };
+  const server = { state: frame(0), log: [], asked: [], keys: { body: { vk: 1 } }, save: { body: { restarting: true } } };
   dom.answer((request) => {
     server.asked.push(`${request.method} ${request.path}`);
-    if (request.path === '/api/state') return { body: server.state };
+    if (request.path === '/api/settings' && request.method === 'PUT') return server.save;
     if (request.path === '/api/settings') return { body: { text: '[CONTROLS]\nOPEN=VK_F5\n', effective: {} } };
     if (request.path === '/api/settings/check') return { body: { notes: [] } };
     if (request.path === '/api/catalogue') return { body: { categories: [{ title: 'Rocks', items: [{ name: 'Rock', x: 0, y: 0 }] }] } };
@@ -37,17 +37,20 @@ async function playPage() {
   // A fresh copy of the page's script for each page.
   await import(`../page/main.js?page=${++loads}`);
   const { $ } = dom;
-  const stream = () => dom.streams.at(-1);
+  const socket = () => dom.sockets.at(-1);
   const text = (id) => $(id).textContent;
   const frameShown = (n) => settle(() => text('frame-info').startsWith(`frame ${n}`), `frame ${n} on the page`);
+  // The server takes the page's socket and sends the whole frame first.
   async function open() {
-    const streams = dom.streams.length;
-    await settle(() => dom.streams.length >= streams, 'a stream');
-    stream().emit('open');
+    await settle(() => socket() && socket().readyState === 0, 'a socket');
+    socket().accept();
+    socket().receive({ type: 'frame', state: server.state });
     await frameShown(server.state.frame);
   }
-  const send = (type, data) => stream().emit(type, data);
-  return { dom, $, server, stream, text, frameShown, open, send, offline: () => dom.document.body.classList.contains('offline') };
+  const send = (type, state) => socket().receive({ type, state });
+  const tell = (message) => socket().receive(message);
+  const key = (type, code) => $('screen-frame').dispatchEvent(makeEvent(type, { target: $('screen-frame'), code, key: code }));
+  return { dom, $, server, socket, text, frameShown, open, send, tell, key, offline: () => dom.document.body.classList.contains('offline') };
 }
 
 test('frames draw the page: the first-run hint, the keys, the host, the frame; an older frame is skipped, a delta keeps the rest', async () => {
@@ -69,14 +72,14 @@ test('frames draw the page: the first-run hint, the keys, the host, the frame; a
   assert.match(text('legend'), /^F5 Open \/ close the menu/);
 
   send('frame', frame(4, { player: { x: 999, y: 0, z: 0, heading: 0, inVehicle: false } }));
-  send('delta', { frame: 6, tick: 96, lines: menu });
+  send('delta', { game: 1, frame: 6, tick: 96, lines: menu });
   await frameShown(6);
   assert.equal($('map-player').getAttribute('data-x'), '0', 'the older frame was not drawn');
   assert.equal(text('frame-info'), 'frame 6, stepped, paused', 'the delta kept what it left out');
   assert.equal(text('host'), 'Playing the shipped trovelyn.asi, under Wine.');
   assert.equal(text('screen-hint'), '', 'no hint over a drawn menu');
 
-  send('delta', { frame: 7, tick: 112, lines: [], paused: false, bindings: { ...bindingsOf(true), open: { name: '', code: 0 } } });
+  send('delta', { game: 1, frame: 7, tick: 112, lines: [], paused: false, bindings: { ...bindingsOf(true), open: { name: '', code: 0 } } });
   await frameShown(7);
   assert.equal(text('frame-info'), 'frame 7, stepped');
   assert.equal(text('screen-hint'), 'No key opens the menu: set OPEN in the settings below.', 'the hint is back, with no key to name');
@@ -84,21 +87,21 @@ test('frames draw the page: the first-run hint, the keys, the host, the frame; a
 
 test('a second failed try says the server is gone: dimmed, nothing to press, an alert; once back all of that is undone', async () => {
   const page = await playPage();
-  const { $, text, send, dom } = page;
+  const { $, text, dom } = page;
   page.server.state = frame(3);
   await page.open();
   const controls = () => [$('vehicle'), $('pause'), $('settings-apply'), ...dom.document.querySelectorAll('.pad-key')];
 
   for (let round = 0; round < 2; ++round) {
-    send('error');
+    page.socket().drop();
     assert.equal(text('connection'), 'reconnecting');
     assert.equal(page.offline(), false, 'one failed try is no outage');
-    await settle(() => dom.streams.length === 2 + 2 * round, 'a second try');
-    send('error');
+    await settle(() => dom.sockets.length === 2 + 2 * round, 'a second try');
+    page.socket().drop();
     assert.equal(page.offline(), true, 'the second failed try says the server is gone');
     assert.equal(text('alert'), 'The game\'s server is not answering. Trying again…');
     assert.ok(controls().every((control) => control.disabled), 'nothing to press');
-    await settle(() => dom.streams.length === 3 + 2 * round, 'a third try');
+    await settle(() => dom.sockets.length === 3 + 2 * round, 'a third try');
     await page.open();
     assert.equal(text('connection'), 'connected');
     assert.equal(page.offline(), false);
@@ -108,36 +111,125 @@ test('a second failed try says the server is gone: dimmed, nothing to press, an 
   assert.equal(page.server.asked.filter((asked) => asked === 'GET /api/catalogue').length, 1, 'the catalogue read once');
 });
 
-test('a restart: the new game\'s frames from 0 are shown, a dropped stream and failed keys meanwhile raise no alarm, and it ends once the plugin is back', async () => {
+test('another tab\'s save: no alarm meanwhile, the new game\'s frames shown at once from 0, the old game\'s dropped after them', async () => {
   const page = await playPage();
-  const { $, text, send, dom, server } = page;
-  server.state = frame(40);
+  const { $, text, send, tell, server, key } = page;
+  server.state = frame(4000);
   await page.open();
-  send('restart');
+  tell({ type: 'restart', game: 2, why: 'save', message: 'The settings were saved; the game starts again with them.' });
   assert.equal(text('connection'), 'restarting');
   assert.equal(text('settings-message'), 'Restarting the plugin…');
-  send('frame', frame(0));
-  await page.frameShown(0); // the new game's first frame, on the same stream
-  $('screen-frame').dispatchEvent(makeEvent('keydown', { target: $('screen-frame'), code: 'KeyQ', key: 'q' }));
-  send('error');
-  await settle(() => dom.streams.length === 2, 'a second try');
-  send('error');
-  assert.equal(text('connection'), 'restarting');
-  assert.equal(page.offline(), false, 'the server is expected to be away for a moment');
-  await settle(() => dom.streams.length === 3, 'a third try');
-  server.state = frame(0);
-  await page.open();
-  assert.equal(text('alert'), '', 'no error at any moment of the restart');
-  send('frame', frame(1));
-  await settle(() => text('connection') === 'connected', 'the restart over');
+  server.keys = { status: 503, body: { error: 'The game is starting again.' } };
+  key('keydown', 'KeyQ');
+  await settle(() => server.asked.includes('POST /api/key'), 'the key sent');
+  send('frame', frame(4001)); // the old game's last frame, late
+  send('frame', frame(0, { game: 2 }));
+  await page.frameShown(0);
+  assert.equal(text('connection'), 'connected');
   assert.equal(text('settings-message'), 'Saved. The plugin has restarted with the new trovelyn.ini.');
+  assert.equal(text('alert'), '', 'no error at any moment of the restart');
+  send('frame', frame(4002, { player: { x: 999, y: 0, z: 0, heading: 0, inVehicle: false } }));
+  send('delta', { game: 1, frame: 4003, tick: 1, lines: menu });
+  send('delta', { game: 2, frame: 1, tick: 16, bindings: bindingsOf(true) });
+  await page.frameShown(1);
+  assert.equal($('map-player').getAttribute('data-x'), '0', 'the old game\'s frame after the restart was dropped');
+  assert.equal(text('screen-lines'), '', 'and so was its delta');
 
-  $('screen-frame').dispatchEvent(makeEvent('keydown', { target: $('screen-frame'), code: 'KeyW', key: 'w' }));
-  await settle(() => text('alert') !== '', 'the failed key told');
-  assert.equal(text('alert'), 'The game\'s server does not answer.');
-  server.keys = { body: { vk: 87 } };
-  $('screen-frame').dispatchEvent(makeEvent('keyup', { target: $('screen-frame'), code: 'KeyW', key: 'w' }));
-  await settle(() => text('alert') === '', 'the error gone once a key goes through');
+  key('keyup', 'KeyQ');
+  await settle(() => text('alert') !== '', 'the failed key told, now that the restart is over');
+  assert.equal(text('alert'), 'The game is starting again.');
+});
+
+test('this tab\'s save ends its restart once it has both the reply and a frame of the new game, whichever comes first', async () => {
+  const orders = [
+    ['the restart, then the reply', ['restart', 'frame', 'reply']],
+    ['the reply, then the restart', ['reply', 'restart', 'frame']],
+    ['the reply, then a frame of the new game with no restart before it', ['reply', 'frame']],
+  ];
+  for (const [what, order] of orders) {
+    const page = await playPage();
+    const { $, text, send, tell, server, socket } = page;
+    server.state = frame(50);
+    await page.open();
+    socket().holdReplies = true;
+    $('settings-apply').click();
+    await settle(() => socket().held.some((message) => message.method === 'PUT'), 'the save sent');
+    assert.equal(text('connection'), 'restarting', what);
+    const steps = {
+      restart: () => tell({ type: 'restart', game: 2, why: 'save', message: 'The settings were saved.' }),
+      frame: () => send('frame', frame(0, { game: 2 })),
+      reply: () => socket().reply(socket().held[0], { status: 200, body: { restarting: true } }),
+    };
+    for (const [k, name] of order.entries()) {
+      await steps[name]();
+      await settle(null);
+      if (k === order.length - 1) break;
+      assert.equal(text('connection'), 'restarting', `${what}: not over after the ${name}`);
+      assert.equal(text('settings-message'), 'Restarting the plugin…', `${what}: after the ${name}`);
+    }
+    assert.equal(text('connection'), 'connected', what);
+    assert.equal(text('settings-message'), 'Saved. The plugin has restarted with the new trovelyn.ini.', what);
+    assert.equal(text('frame-info'), 'frame 0, stepped', `${what}: the new game's frame shown`);
+  }
+});
+
+test('a save refused, or one whose socket closes, ends the restart with the reason; a restart that outlives the socket ends with the next frame', async () => {
+  const page = await playPage();
+  const { $, text, tell, server, socket, dom } = page;
+  server.state = frame(50);
+  await page.open();
+  server.save = { status: 500, body: { error: 'trovelyn.ini was not changed: the disk is full' } };
+  $('settings-apply').click();
+  await settle(() => text('settings-error') !== '', 'the refusal shown');
+  assert.equal(text('settings-error'), 'trovelyn.ini was not changed: the disk is full');
+  assert.equal(text('connection'), 'connected');
+
+  socket().holdReplies = true;
+  $('settings-apply').click();
+  await settle(() => socket().held.length === 1, 'the save sent');
+  tell({ type: 'restart', game: 2, why: 'save', message: 'The settings were saved.' });
+  socket().drop();
+  await settle(() => text('settings-error') !== '', 'the lost reply told');
+  assert.equal(text('settings-error'), 'The connection to the game\'s server was lost before it answered.');
+
+  // Another tab's restart, and the server itself started again meanwhile: its games count from 1 again.
+  await settle(() => dom.sockets.length === 2, 'a second try');
+  server.state = frame(9);
+  await page.open();
+  tell({ type: 'restart', game: 2, why: 'save', message: 'The settings were saved.' });
+  socket().drop();
+  await settle(() => dom.sockets.length === 3, 'a third try');
+  server.state = frame(3);
+  await page.open();
+  assert.equal(text('connection'), 'connected', 'the frame of the server as it is now ends the restart');
+});
+
+test('a game that died: the page says so until the next key; one the server gave up on dims the page until a newer game plays', async () => {
+  const page = await playPage();
+  const { text, send, tell, server, key } = page;
+  server.state = frame(600);
+  await page.open();
+  const words = 'The game stopped unexpectedly and was started again where you were.';
+  tell({ type: 'restart', game: 2, why: 'stopped', message: words });
+  send('frame', frame(0, { game: 2 }));
+  await page.frameShown(0);
+  assert.equal(text('game-news'), words);
+  assert.equal(text('connection'), 'connected');
+  assert.equal(text('settings-message'), '', 'no save to speak of');
+  assert.equal(text('alert'), '');
+  key('keydown', 'F5');
+  assert.equal(text('game-news'), '', 'gone with the next key');
+
+  tell({ type: 'down', message: 'The game keeps stopping, so it is not started again.' });
+  assert.equal(text('alert'), 'The game keeps stopping, so it is not started again.');
+  assert.equal(page.offline(), true);
+  send('frame', frame(1, { game: 2 }));
+  await page.frameShown(1);
+  assert.equal(page.offline(), true, 'not by a frame of the game that stopped');
+  send('frame', frame(0, { game: 3 }));
+  await page.frameShown(0);
+  assert.equal(page.offline(), false, 'a newer game plays');
+  assert.equal(text('alert'), '');
 });
 
 test('the position log is read when its count changes, and only then', async () => {
@@ -148,12 +240,12 @@ test('the position log is read when its count changes, and only then', async () 
   const reads = () => server.asked.filter((asked) => asked === 'GET /api/log').length;
   const shown = () => dom.$('log-lines').querySelectorAll('li').map((li) => li.textContent);
   server.log = ['1, 10f, 20f, 0f, 0f'];
-  send('delta', { frame: 3, tick: 48, logCount: 1 });
+  send('delta', { game: 1, frame: 3, tick: 48, logCount: 1 });
   await settle(() => shown().length === 1, 'the line shown');
-  send('delta', { frame: 4, tick: 64 });
+  send('delta', { game: 1, frame: 4, tick: 64 });
   await frameShown(4);
   server.log = ['1, 10f, 20f, 0f, 0f', '2, 30f, 40f, 0f, 0f'];
-  send('delta', { frame: 5, tick: 80, logCount: 2 });
+  send('delta', { game: 1, frame: 5, tick: 80, logCount: 2 });
   await settle(() => shown().length === 2, 'the second line shown');
   assert.deepEqual(shown(), server.log);
   assert.equal(reads(), 3, 'at the start, then once a new count');
@@ -173,7 +265,7 @@ test('F goes full screen, unless a binding uses it, it repeats or it is typed; t
   f($('marker-x'));
   f($('settings-editor'));
   assert.equal(asked, 1, 'not a held F, nor one typed into a field');
-  send('delta', { frame: 3, tick: 48, bindings: { ...bindingsOf(true), log: { name: 'F', code: 0x46 } } });
+  send('delta', { game: 1, frame: 3, tick: 48, bindings: { ...bindingsOf(true), log: { name: 'F', code: 0x46 } } });
   await frameShown(3);
   f($('screen-frame'));
   assert.equal(asked, 1, 'not while F writes the position');
@@ -204,11 +296,11 @@ test('the marker form sets the marker it names; the developer section brings the
   assert.equal(submitted.defaultPrevented, true, 'the form does not load a page');
   await settle(() => page.server.asked.includes('POST /api/marker'));
   const posted = dom.requests.find((request) => request.path === '/api/marker');
-  assert.deepEqual(JSON.parse(posted.body), { x: 250, y: -420.5 });
+  assert.deepEqual([posted.via, posted.body], ['socket', { x: 250, y: -420.5 }]);
 
-  assert.equal(page.stream().url, '/api/events');
+  assert.equal(page.socket().url, 'ws://127.0.0.1:8000/api/ws');
   $('developer').open = true;
   $('developer').dispatchEvent(makeEvent('toggle', { bubbles: false }));
-  assert.equal(page.stream().url, '/api/events?calls=1');
-  assert.equal(dom.streams.at(-2).closed, true, 'the stream without calls closed');
+  assert.equal(page.socket().url, 'ws://127.0.0.1:8000/api/ws?calls=1');
+  assert.notEqual(dom.sockets.at(-2).readyState, WebSocket.OPEN, 'the socket without calls closed');
 });

@@ -1,7 +1,7 @@
 // The position log, the legend, the on-screen pad and the world's controls on a stand-in page.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { installDom, makeEvent, settle } from './dom.js';
+import { installDom, makeEvent, openChannel, settle } from './dom.js';
 import { createControls } from '../page/controls.js';
 import { createPad } from '../page/pad.js';
 import { createLegend, createLog, showKeyHeld } from '../page/panels.js';
@@ -49,7 +49,8 @@ test('the legend names each key in effect, lights it while held, and says which 
 test('a pad button presses its bound key and lights it; an unbound one presses nothing', async () => {
   const dom = installDom();
   const posted = [];
-  dom.answer((request) => { posted.push(JSON.parse(request.body)); return { body: {} }; });
+  dom.answer((request) => { posted.push(request.body); return { body: {} }; });
+  await openChannel(dom);
   const lit = [];
   const pad = createPad({ buttons: dom.document.querySelectorAll('.pad-key'), onKey: (vk, down) => lit.push([vk, down]), onError: () => {} });
   pad.update({ open: { name: 'VK_F5', code: 116 }, select: { name: '', code: 0 }, back: { name: 'VK_NUMPAD0', code: 96 } }, true);
@@ -80,7 +81,8 @@ test('a control waiting for its answer takes no second use, and shows a value of
   const $ = dom.$;
   const posted = [];
   let answer;
-  dom.answer((request) => { posted.push(`${request.path} ${request.body}`); return new Promise((resolve) => { answer = resolve; }); });
+  dom.answer((request) => { posted.push(`${request.path} ${JSON.stringify(request.body)}`); return new Promise((resolve) => { answer = resolve; }); });
+  await openChannel(dom);
   const shown = [];
   const controls = createControls({
     elements: { vehicle: $('vehicle'), resolution: $('resolution'), ground: $('ground'), clockWrap: $('clock-wrap'),

@@ -35,7 +35,7 @@ test('the laptop keys go under the first [CONTROLS] heading, and only into that 
 
 // The settings panel on a stand-in page, with a server the test answers.
 async function settingsPanel({ file = 'OPEN=VK_F5\n', effective = {}, sample = false } = {}) {
-  const { installDom, settle } = await import('./dom.js');
+  const { installDom, openChannel, settle } = await import('./dom.js');
   const { createSettings } = await import('../page/settings.js');
   const dom = installDom();
   const server = { file, effective, sample, checks: [], holdChecks: null, notes: () => [], save: () => ({ body: { restarting: true } }) };
@@ -45,21 +45,22 @@ async function settingsPanel({ file = 'OPEN=VK_F5\n', effective = {}, sample = f
     }
     if (request.path === '/api/settings' && request.method === 'PUT') return server.save(request);
     if (request.path === '/api/settings/check') {
-      const { text } = JSON.parse(request.body);
+      const { text } = request.body;
       server.checks.push(text);
       if (server.holdChecks) await server.holdChecks;
       return { body: { notes: server.notes(text) } };
     }
     return { status: 404, body: { error: 'no' } };
   });
+  await openChannel(dom);
   const $ = dom.$;
-  const events = { saved: 0, restarted: 0 };
+  const events = { saving: 0, answered: [] };
   const page = { started: false };
   const settings = createSettings({
     effective: $('settings-effective'), colourList: $('blip-colours'), editor: $('settings-editor'),
     gutter: $('settings-gutter'), notes: $('settings-notes'), apply: $('settings-apply'), reload: $('settings-reload'),
     laptop: $('settings-laptop'), message: $('settings-message'), error: $('settings-error'),
-    started: () => page.started, onSaved: () => { events.saved += 1; }, onRestarted: () => { events.restarted += 1; },
+    started: () => page.started, onSaving: () => { events.saving += 1; }, onSaveAnswered: (ok) => events.answered.push(ok),
   });
   const editor = $('settings-editor');
   const type = (text) => { editor.value = text; editor.dispatchEvent({ type: 'input' }); };
@@ -134,31 +135,30 @@ test('one check at a time, and the latest text is the one checked', async () => 
 });
 
 test('a save keeps the file\'s line ends and says the plugin restarts, then that it has; a failed save says why', async () => {
-  const { $, settings, server, settle, page, events, type, loaded } = await settingsPanel({ file: 'OPEN=VK_F5\r\n' });
+  const { $, settings, server, settle, events, type, editor, loaded } = await settingsPanel({ file: 'OPEN=VK_F5\r\n' });
   const puts = [];
   server.save = (request) => { puts.push(request); return { body: { restarting: true } }; };
   settings.load();
   await settle(() => $('settings-editor').dataset.loaded === 'true');
   type('OPEN=VK_F6\n');
   $('settings-apply').click();
-  await settle(() => events.saved === 1);
-  assert.deepEqual(puts.map((put) => [put.body, put.type]), [['OPEN=VK_F6\r\n', 'text/plain; charset=utf-8']]);
+  assert.equal(events.saving, 1, 'the page told before the request goes');
+  await settle(() => events.answered.length === 1);
+  assert.deepEqual(puts.map((put) => [put.method, put.body]), [['PUT', 'OPEN=VK_F6\r\n']]);
+  assert.deepEqual(events.answered, [true]);
   assert.equal($('settings-message').textContent, 'Restarting the plugin…');
-  assert.equal(settings.restarting(), true);
   server.file = 'OPEN=VK_F6\r\n';
-  await loaded(settings.load); // the new game, not yet started
-  assert.equal($('settings-message').textContent, 'Restarting the plugin…', 'not yet: the plugin has not started');
-  page.started = true;
-  settings.load();
-  await settle(() => events.restarted === 1);
+  type('OPEN=VK_F7\n'); // typed while the plugin restarts
+  await loaded(settings.restarted); // the settings in effect read again
   assert.equal($('settings-message').textContent, 'Saved. The plugin has restarted with the new trovelyn.ini.');
+  assert.equal(editor.value, 'OPEN=VK_F7\n', 'what was typed meanwhile stays');
 
   server.save = () => ({ status: 500, body: { error: 'trovelyn.ini was not changed: the disk is full' } });
   $('settings-apply').click();
   await settle(() => $('settings-error').textContent !== '');
   assert.equal($('settings-error').textContent, 'trovelyn.ini was not changed: the disk is full');
   assert.equal($('settings-message').textContent, '');
-  assert.equal(events.saved, 1, 'no restart');
+  assert.deepEqual(events.answered, [true, false], 'the page told the save failed');
 });
 
 test('edits outlast the frames\' reloads, Discard edits brings the file back, and the laptop keys are saved at once', async () => {
@@ -174,7 +174,7 @@ test('edits outlast the frames\' reloads, Discard edits brings the file back, an
   await settle(() => editor.value === '[CONTROLS]\nOPEN=VK_F5\n', 'the file back in the editor');
 
   $('settings-laptop').click();
-  await settle(() => events.saved === 1, 'the laptop keys saved');
+  await settle(() => events.answered.length === 1, 'the laptop keys saved');
   assert.match(puts[0], /^OPEN=M$/m);
   assert.match(puts[0], /^UP=VK_UP$/m);
 });

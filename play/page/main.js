@@ -1,5 +1,5 @@
-// The play page: the event stream from the server drives every redraw.
-import { getJson } from './api.js';
+// The play page: the frames on the tab's WebSocket drive every redraw.
+import { channel, getJson } from './api.js';
 import { createControls } from './controls.js';
 import { attachKeyboard, isBound, keyLabel, typingInto } from './keys.js';
 import { createMap } from './map.js';
@@ -11,19 +11,25 @@ import { createSettings } from './settings.js';
 const $ = (id) => document.getElementById(id);
 
 let current = null;     // the latest frame's state, whole
-let latestFrame = -1;   // frames count from 0 again after a restart
+// Frames are ordered by game, then frame: each game counts its frames from 0,
+// so a newer game's frames are shown at once and an older game's never again.
+let shownGame = -1;
+let latestFrame = -1;
 let boundCodes = new Set();
 let shownBindings = '';
-let restarting = false; // a save is restarting the plugin: a dropped stream is expected
+// A restart of the game, by a save or after the game died: {from: the game
+// it leaves, awaitingReply: this tab's save not yet answered, why}.
+let restart = null;
 let offline = false;
+let gameDown = null; // the server's words once it has given up starting the game
 
 // Errors go to one alert and leave it once the same source succeeds.
 const errors = new Map();
 function showError(text, source = 'page') {
-  if (text && restarting) return; // the server is expected to be away for a moment
+  if (text && restart) return; // the game is expected to be away for a moment
   if (text) errors.set(source, text);
   else errors.delete(source);
-  const shown = offline ? ['The game\'s server is not answering. Trying again…'] : [];
+  const shown = gameDown ? [gameDown.message] : offline ? ['The game\'s server is not answering. Trying again…'] : [];
   $('alert').textContent = [...shown, ...errors.values()].join(' ');
 }
 
@@ -44,15 +50,39 @@ const settings = createSettings({
   gutter: $('settings-gutter'), notes: $('settings-notes'), apply: $('settings-apply'), reload: $('settings-reload'),
   laptop: $('settings-laptop'), message: $('settings-message'), error: $('settings-error'),
   started: () => latestFrame > 0,
-  onSaved: () => { restarting = true; setConnection('restarting'); },
-  // The settings may come back after the new game's last frame (a stepped or
-  // paused game sends no more): the restart ends with whichever is later.
-  onRestarted: () => { if (restarting && latestFrame > 0) endRestart(); },
+  onSaving: () => {
+    restart = { from: shownGame, awaitingReply: true, why: 'save' };
+    showConnection();
+  },
+  // The reply and the new game's first frame may come in either order.
+  onSaveAnswered: (ok) => {
+    if (!restart) return;
+    restart.awaitingReply = false;
+    if (ok) restartMayEnd();
+    else endRestart();
+  },
 });
 
+function restartMayEnd() {
+  if (restart && !restart.awaitingReply && shownGame > restart.from) endRestart();
+}
+
 function endRestart() {
-  restarting = false;
-  if ($('connection').textContent === 'restarting') setConnection('connected');
+  const saved = restart.why === 'save';
+  restart = null;
+  showConnection();
+  if (saved) settings.restarted();
+}
+
+// What happened to the game, in a player's words, until the next thing they do.
+let newsTimer = 0;
+function showNews(text) {
+  clearTimeout(newsTimer);
+  $('game-news').textContent = text;
+  if (text) newsTimer = setTimeout(() => showNews(''), 20000);
+}
+for (const type of ['keydown', 'pointerdown']) {
+  document.addEventListener(type, () => { if ($('game-news').textContent) showNews(''); });
 }
 
 // Which plugin the page plays, in a player's words.
@@ -97,10 +127,17 @@ async function showLogOf(state) {
   if (answer.ok && Array.isArray(answer.data.lines)) showLog(answer.data.lines);
 }
 
+function isNewer(state) {
+  const game = state.game ?? shownGame;
+  return game > shownGame || (game === shownGame && state.frame >= latestFrame);
+}
+
 function showState(state) {
-  if (!isState(state) || state.frame < latestFrame) return;
+  if (!isState(state) || !isNewer(state)) return;
   current = state;
+  shownGame = state.game ?? shownGame;
   latestFrame = state.frame;
+  if (gameDown && shownGame > gameDown.game) showGameDown(null);
   boundCodes = new Set(Object.values(state.bindings || {}).map((binding) => binding.code).filter((code) => code));
   // The plugin reads its settings when it starts, on its first frame: the
   // settings in effect change with its bindings.
@@ -117,8 +154,7 @@ function showState(state) {
   showHint();
   $('host').textContent = hostWords[state.host] || hostWords.linux;
   $('frame-info').textContent = `frame ${state.frame}${state.stepped ? ', stepped' : ''}${state.paused ? ', paused' : ''}`;
-  // The new game's frames come on the same stream.
-  if (restarting && state.frame > 0 && !settings.restarting()) endRestart();
+  restartMayEnd();
 }
 
 const controls = createControls({
@@ -185,79 +221,92 @@ async function loadCatalogue() {
   }
 }
 
-function setConnection(text) {
+let connection = 'connecting'; // the socket's: connecting, open or reconnecting
+function showConnection() {
+  const text = connection === 'open' ? (restart ? 'restarting' : 'connected') : connection;
   $('connection').textContent = text;
   document.body.classList.toggle('connected', text === 'connected');
 }
 
 // While the server is gone the page is not the game: dimmed, and nothing to press.
 function setOffline(gone) {
-  if (gone === offline) return;
-  offline = gone;
-  document.body.classList.toggle('offline', gone);
-  for (const control of document.querySelectorAll('.stage button, .world button, .world input, .panel-world input, .panel-world select, .panel-settings button, .developer button')) {
-    control.disabled = gone;
+  if (gone !== offline) {
+    offline = gone;
+    document.body.classList.toggle('offline', gone);
+    for (const control of document.querySelectorAll('.stage button, .world button, .world input, .panel-world input, .panel-world select, .panel-settings button, .developer button')) {
+      control.disabled = gone;
+    }
+    if (gone) keyboard.releaseAll();
   }
-  if (gone) keyboard.releaseAll();
   showError('', 'stream');
 }
 
-// EventSource's own retry can wait seconds; we want the game back at once
-// after a restart, so each failure closes the stream and opens a new one, a
-// little later each time while the server stays away.
+// The game the server has given up starting again: its words, and the page
+// dimmed as when the server is gone, until a newer game's frames come.
+function showGameDown(down) {
+  gameDown = down;
+  setOffline(Boolean(down));
+}
+
+// The server's messages other than replies: frames, deltas and restarts.
+const messages = {
+  frame: (message) => showState(message.state),
+  delta: (message) => {
+    // A delta builds on the frame before it, of the same game.
+    if (!current || !message.state || message.state.game !== current.game) return;
+    showState({ ...current, ...message.state });
+  },
+  restart: (message) => {
+    restart ??= { from: Number.isInteger(message.game) ? message.game - 1 : shownGame, awaitingReply: false, why: message.why };
+    showConnection();
+    if (message.why === 'stopped') showNews(message.message || 'The game stopped unexpectedly and was started again where you were.');
+    else settings.expectRestart();
+  },
+  down: (message) => {
+    restart = null;
+    showConnection();
+    showGameDown({ message: message.message || 'The game keeps stopping; the server has given up starting it again.', game: shownGame });
+  },
+};
+
+// After a drop the page tries again at once, then a little later each time
+// while the server stays away.
 const developer = $('developer');
-let events = null;
 let retryDelay = 250;
 let retryTimer = 0;
 function connect() {
   clearTimeout(retryTimer);
-  events?.close();
-  events = new EventSource(developer.open ? '/api/events?calls=1' : '/api/events');
-  events.addEventListener('open', async () => {
-    retryDelay = 250;
-    setConnection('connected');
-    setOffline(false);
-    // In stepped mode no frame comes until the next step: show the current one now.
-    const answer = await getJson('/api/state');
-    if (answer.ok) showState(answer.data);
-    if (!catalogueLoaded) loadCatalogue();
-    settings.load();
-  });
-  events.addEventListener('frame', (event) => {
-    try {
-      showState(JSON.parse(event.data));
-    } catch (error) {
-      // A broken frame is skipped (the next one replaces it), but not hidden.
-      console.error('frame not shown:', error);
-    }
-  });
-  events.addEventListener('delta', (event) => {
-    if (!current) return;
-    try {
-      showState({ ...current, ...JSON.parse(event.data) });
-    } catch (error) {
-      console.error('frame not shown:', error);
-    }
-  });
-  events.addEventListener('restart', () => {
-    restarting = true;
-    settings.expectRestart();
-    setConnection('restarting');
-    latestFrame = -1;
-  });
-  events.addEventListener('error', () => {
-    events.close();
-    latestFrame = -1;
-    if (restarting) setConnection('restarting');
-    else {
-      setConnection('reconnecting');
+  channel.open(developer.open ? '/api/ws?calls=1' : '/api/ws', {
+    onOpen: () => {
+      retryDelay = 250;
+      // The first frame on a new socket is the server's now, whatever its number.
+      shownGame = -1;
+      latestFrame = -1;
+      connection = 'open';
+      showConnection();
+      showGameDown(null);
+      if (!catalogueLoaded) loadCatalogue();
+      settings.load();
+    },
+    onMessage: (message) => {
+      try {
+        if (Object.hasOwn(messages, message?.type)) messages[message.type](message);
+      } catch (error) {
+        // A broken frame is skipped (the next one replaces it), but not hidden.
+        console.error('message not shown:', error);
+      }
+    },
+    onClose: () => {
+      // Whatever the server did meanwhile, the next frame shows it.
+      if (restart) restart.from = -1;
+      connection = 'reconnecting';
+      showConnection();
+      gameDown = null;
       // One failed try may be a blip; the second says the server is gone.
-      if (retryDelay > 250) setOffline(true);
-    }
-    retryTimer = setTimeout(connect, retryDelay);
-    retryDelay = Math.min(retryDelay * 2, 4000);
-    // A restart that takes too long is no longer a restart.
-    if (restarting && retryDelay >= 4000) restarting = false;
+      setOffline(offline || retryDelay > 250);
+      retryTimer = setTimeout(connect, retryDelay);
+      retryDelay = Math.min(retryDelay * 2, 4000);
+    },
   });
 }
 developer.addEventListener('toggle', connect);
@@ -266,7 +315,7 @@ developer.addEventListener('toggle', connect);
 // until then the canvas draws in a local font.
 if (document.readyState === 'complete') preloadFonts([0, 1]);
 else window.addEventListener('load', () => preloadFonts([0, 1]), { once: true });
-setConnection('connecting');
+showConnection();
 connect();
 // Keys go to the game from the start, and the page does not scroll under them.
 $('screen-frame').focus({ preventScroll: true });

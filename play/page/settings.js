@@ -107,10 +107,9 @@ export function withBindings(text, bindings) {
 }
 
 export function createSettings({
-  effective, colourList, editor, gutter, notes, apply, reload, laptop, message, error, started, onSaved, onRestarted,
+  effective, colourList, editor, gutter, notes, apply, reload, laptop, message, error, started, onSaving, onSaveAnswered,
 }) {
   let dirty = false;
-  let restarting = false; // saved, and the plugin not yet back with the new file
   let lineEnd = '\n';
   let sample = false;
 
@@ -179,11 +178,6 @@ export function createSettings({
   async function load(keepEdits) {
     const answer = await getJson('/api/settings');
     if (!answer.ok) return;
-    if (restarting && started()) {
-      restarting = false;
-      say('Saved. The plugin has restarted with the new trovelyn.ini.');
-      onRestarted();
-    }
     if (started()) showEffective(effective, colourList, answer.data.effective || {});
     else effective.replaceChildren(item('p', 'The settings in effect show once the plugin has started.', 'muted small'));
     if (!(keepEdits && dirty)) {
@@ -200,16 +194,17 @@ export function createSettings({
   async function save() {
     fail('');
     say('Saving…');
+    onSaving();
     const answer = await putText('/api/settings', withLineEnd(editor.value, lineEnd));
     if (!answer.ok) {
       say('');
       fail(answer.error);
+      onSaveAnswered(false);
       return;
     }
     dirty = false;
-    restarting = true;
     say('Restarting the plugin…');
-    onSaved();
+    onSaveAnswered(true);
   }
 
   editor.addEventListener('input', () => { dirty = true; checkSoon(); });
@@ -225,11 +220,15 @@ export function createSettings({
 
   // Any tab's save restarts the plugin for every tab.
   function expectRestart() {
-    restarting = true;
     fail('');
     say('Restarting the plugin…');
   }
 
   // After a restart the settings in effect are those of the file now on disk.
-  return { load: () => load(true), restarting: () => restarting, expectRestart };
+  function restarted() {
+    say('Saved. The plugin has restarted with the new trovelyn.ini.');
+    load(true);
+  }
+
+  return { load: () => load(true), expectRestart, restarted };
 }

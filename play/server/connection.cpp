@@ -269,7 +269,7 @@ void Connection::answer(Answer reply) {
   response_ = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(reply.status), 11);
   auto& res = *response_;
   res.set(http::field::content_type, reply.type);
-  for (const auto& [name, value] : securityHeaders(served.port, served.ipv6)) res.set(name, value);
+  for (const auto& [name, value] : securityHeaders(served.port)) res.set(name, value);
   for (const auto& [name, value] : reply.headers) res.set(name, value);
   res.keep_alive(keepAlive_);
   res.content_length(reply.body.size());

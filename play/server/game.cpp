@@ -250,7 +250,9 @@ void childEnded(const std::shared_ptr<Child>& ended, std::string cause) {
     std::fprintf(stderr, "trovelyn-web: %s\n", unavailable.c_str());
     failAll(unavailable);
     answerRestarts(gone(unavailable));
-    if (listener.down) listener.down(unavailable);
+    if (listener.down)
+      listener.down("The game stopped three times within a minute, so it was not started again. "
+                    "Save the settings to try once more, or restart trovelyn-web.");
     return;
   }
   failAll(restarting);
@@ -272,7 +274,8 @@ void launch(const char* why) {
     failAll(unavailable);
     answerRestarts(gone(unavailable));
     if (!restart && whenReady) whenReady(unavailable);
-    if (restart && listener.down) listener.down(unavailable);
+    if (restart && listener.down)
+      listener.down("The game could not be started again (" + error + "). Restart trovelyn-web to play on.");
     return;
   }
   next->pid = spawned.pid;
@@ -290,9 +293,9 @@ void launch(const char* why) {
   ++gameNumber;
   frameWaiting = false;
   if (restart) {
-    const std::string message =
-        save ? "The plugin was restarted to read the new settings."
-             : "The game stopped unexpectedly (" + std::string(why) + ") and was started again where you were.";
+    // In the player's words; why it stopped is for stderr and the session.
+    const std::string message = save ? "The plugin was restarted to read the new settings."
+                                     : "The game stopped unexpectedly and was started again where you were.";
     recordRestart(session, readText("trovelyn.ini"), save ? "save" : "stopped",
                   save || lastWorld.empty() ? json() : json::parse(lastWorld, nullptr, false));
     if (listener.restart) listener.restart(gameNumber, save ? "save" : "stopped", message);

@@ -44,10 +44,12 @@ bool isOwnOrigin(std::string_view origin, int port, bool ipv6) {
   return origin.substr(0, 7) == "http://" && isOwnHost(origin.substr(7), std::to_string(port), ipv6);
 }
 
-std::vector<std::pair<std::string, std::string>> securityHeaders(int port, bool ipv6) {
+std::vector<std::pair<std::string, std::string>> securityHeaders(int port) {
   const std::string at = std::to_string(port);
-  std::string sockets = "ws://127.0.0.1:" + at + " ws://localhost:" + at;
-  if (ipv6) sockets += " ws://[::1]:" + at;
+  // 'self' covers the page's own WebSocket wherever it was opened from; the
+  // two names are spelt out for browsers that read 'self' as http only.
+  // (A literal [::1] is no source a browser takes.)
+  const std::string sockets = "ws://127.0.0.1:" + at + " ws://localhost:" + at;
   return {{"Content-Security-Policy",
            "default-src 'none'; script-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; "
            "connect-src 'self' " + sockets + "; base-uri 'none'; form-action 'none'; frame-ancestors 'none'"},

@@ -33,6 +33,6 @@ bool isOwnOrigin(std::string_view origin, int port, bool listensOnIpv6 = true);
 // Headers for every answer: no other site may show the page in a frame (and
 // have it clicked), and the page runs only its own scripts, styles, fonts and
 // WebSocket.
-std::vector<std::pair<std::string, std::string>> securityHeaders(int port, bool listensOnIpv6 = true);
+std::vector<std::pair<std::string, std::string>> securityHeaders(int port);
 
 }  // namespace web

@@ -113,6 +113,10 @@ void Tab::write() {
     self->backlog_ -= self->out_.front().text.size();
     self->out_.pop_front();
     if (failed) return self->close();
+    // Caught up after frames were left out: the whole state now, not only
+    // with the next frame (a stepped or paused game may send none for long).
+    if (self->out_.empty() && !self->stream_.started && !latest.empty())
+      self->frame(json::parse(latest, nullptr, false), wallMs());
     self->write();
   });
 }
@@ -180,6 +184,7 @@ void tellTabsFrame(const std::string& state) {
 }
 
 void tellTabsRestart(int game, const char* why, const std::string& message) {
+  latest.clear();  // the old game's last state goes to no tab after this
   for (const auto& tab : tabs) tab->restart();
   tellTabs(dump(json{{"type", "restart"}, {"game", game}, {"why", why}, {"message", message}}));
 }

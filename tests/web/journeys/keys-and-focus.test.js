@@ -1,19 +1,12 @@
 import assert from 'node:assert/strict';
 import { journey } from '../support/game.js';
 
-// Key events the page posts, as the server got them.
-function recordKeys(page) {
-  const posted = [];
-  page.on('request', (request) => {
-    if (request.url().endsWith('/api/key')) posted.push(request.postDataJSON());
-  });
-  return posted;
-}
+// Key events the page has sent so far, as the server got them.
+const keysSent = (game) => game.socket.asked.filter((request) => request.path === '/api/key').map((request) => request.body);
 
 journey('Keys go to the game and nowhere else: no control toggled, no page scrolled, none left held',
   { ini: '[CONTROLS]\nENTER=VK_SPACE\n', viewport: { width: 1024, height: 640 } }, async (game) => {
   const { page } = game;
-  const posted = recordKeys(page);
   await game.step(50);
 
   // A bound key on a focused control is the game's: Space does not tick the box.
@@ -26,6 +19,7 @@ journey('Keys go to the game and nowhere else: no control toggled, no page scrol
   await page.locator('#screen-frame').focus();
   for (const key of ['ArrowDown', 'PageDown', 'End']) await game.press(key);
   assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page did not scroll');
+  const posted = keysSent(game);
   assert.ok(posted.some((body) => body.code === 'ArrowDown'), 'the unbound keys still reach the game');
   assert.ok(posted.every((body) => typeof body.t === 'number'), 'each key event carries the page\'s time');
 
@@ -37,8 +31,7 @@ journey('Keys go to the game and nowhere else: no control toggled, no page scrol
   await page.locator('#pause[aria-pressed="false"]').waitFor({ timeout: 5000 });
 
   // A key held when the window loses the focus is let go.
-  const released = page.waitForRequest((request) => request.url().endsWith('/api/key')
-    && request.postDataJSON().type === 'keyup' && request.postDataJSON().code === 'Numpad2');
+  const released = game.answered('key', (body) => body.type === 'keyup' && body.code === 'Numpad2');
   await page.keyboard.down('Numpad2');
   await page.evaluate(() => window.dispatchEvent(new Event('blur')));
   await released;
@@ -50,11 +43,11 @@ journey('Keys go to the game and nowhere else: no control toggled, no page scrol
   assert.equal((await game.texts())[0], 'Teleporter Menu');
   const down = await page.locator('.pad [data-action="down"]').boundingBox();
   await page.mouse.move(down.x + down.width / 2, down.y + down.height / 2);
-  const pressed = page.waitForResponse((response) => response.url().endsWith('/api/key'));
+  const pressed = game.answered('key');
   await page.mouse.down();
   await pressed;
   await game.step(700);
-  const letGo = page.waitForResponse((response) => response.url().endsWith('/api/key'));
+  const letGo = game.answered('key');
   await page.mouse.up();
   await letGo;
   await game.step(300);
@@ -84,8 +77,7 @@ journey('The map: drag pans, buttons and keys zoom, Enter sets the marker at the
   await game.step(50);
   const map = page.locator('#map');
   const view = async () => (await map.getAttribute('viewBox')).split(' ').map(Number);
-  const markerPosts = [];
-  page.on('request', (request) => { if (request.url().endsWith('/api/marker')) markerPosts.push(request.postDataJSON()); });
+  const markerPosts = () => game.socket.asked.filter((request) => request.path === '/api/marker');
 
   await page.locator('#map-zoom-in').click();
   await page.locator('#map-zoom-in').click();
@@ -97,7 +89,7 @@ journey('The map: drag pans, buttons and keys zoom, Enter sets the marker at the
   await page.mouse.up();
   const dragged = await view();
   assert.ok(dragged[0] < zoomed[0] && dragged[1] < zoomed[1], `dragging right and down looks west and north: ${zoomed} -> ${dragged}`);
-  assert.deepEqual(markerPosts, [], 'a drag sets no marker');
+  assert.deepEqual(markerPosts(), [], 'a drag sets no marker');
 
   await map.focus();
   await page.keyboard.press('ArrowRight');
@@ -105,9 +97,9 @@ journey('The map: drag pans, buttons and keys zoom, Enter sets the marker at the
   await page.keyboard.press('-');
   assert.ok((await view())[2] > dragged[2], 'minus zooms out');
   const [x, y, w, h] = await view();
-  const posted = page.waitForResponse((response) => response.url().endsWith('/api/marker'));
+  const posted = game.answered('marker');
   await page.keyboard.press('Enter');
-  assert.equal((await posted).status(), 200);
+  assert.equal((await posted).status, 200);
   await game.step(50);
   const { marker } = await game.seen();
   assert.ok(Math.abs(marker.x - (x + w / 2)) < 1 && Math.abs(marker.y + (y + h / 2)) < 1, 'the marker at the centre of the view');

@@ -111,9 +111,9 @@ for (const size of sizes) {
     // A marker typed in, then Teleport to Marker.
     await page.locator('#marker-x').fill('250');
     await page.locator('#marker-y').fill('-420.5');
-    const posted = page.waitForResponse((response) => response.url().endsWith('/api/marker'));
+    const posted = game.answered('marker');
     await page.locator('#marker-form button[type="submit"]').click();
-    assert.equal((await posted).status(), 200);
+    assert.equal((await posted).status, 200);
     await game.step(50);
     assert.deepEqual((await game.seen()).marker, { x: 250, y: -420.5 });
     await game.padPress('back');

@@ -21,10 +21,9 @@ journey('OPEN bound to F6 in the settings editor: after the restart F6 opens the
     if (route.request().method() === 'GET') await new Promise((wake) => setTimeout(wake, 2500));
     await route.continue();
   });
-  const saved = page.waitForResponse((response) => response.url().endsWith('/api/settings')
-    && response.request().method() === 'PUT');
+  const saved = game.answered('settings', (body, method) => method === 'PUT');
   await page.locator('#settings-apply').click();
-  assert.equal((await saved).status(), 200);
+  assert.equal((await saved).status, 200);
 
   // The server starts afresh, at frame 0 (it was past it); the page reconnects
   // and, once the plugin has started, its key legend shows the new binding.

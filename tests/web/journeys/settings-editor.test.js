@@ -59,7 +59,7 @@ journey('A save restarts the plugin with no error on the way, keeps CR LF, and t
   await second.goto(game.server.url);
   await second.locator('#connection', { hasText: 'connected' }).waitFor({ timeout: 10000 });
 
-  // Everything each tab shows while the plugin restarts, until it is back.
+  // Everything each tab shows while the plugin restarts, until it is back: every change, however brief.
   const watch = (tab) => tab.evaluate(() => {
     window.seenWhileRestarting = [];
     const watch = () => {
@@ -69,31 +69,26 @@ journey('A save restarts the plugin with no error on the way, keeps CR LF, and t
         error: document.querySelector('#settings-error').textContent,
       });
     };
-    window.restartWatch = setInterval(watch, 20);
+    window.restartWatch = new MutationObserver(watch);
+    for (const id of ['settings-message', 'alert', 'settings-error']) {
+      window.restartWatch.observe(document.getElementById(id), { childList: true, characterData: true, subtree: true });
+    }
   });
   await watch(page);
   await watch(second);
-  // A slow restart: for 1.5 s after the save the saving tab reaches no server,
-  // and a key pressed meanwhile fails.
-  let away = false;
-  await page.route('**/api/**', (route) => (away ? route.abort('connectionrefused') : route.continue()));
-  const saved = page.waitForResponse((response) => response.url().endsWith('/api/settings')
-    && response.request().method() === 'PUT');
+  // A key pressed while the plugin restarts meets a game that is away or new: no alarm either way.
+  const saved = game.answered('settings', (body, method) => method === 'PUT');
   await page.locator('#settings-laptop').click();
-  await saved;
-  away = true;
-  await page.locator('#settings-message', { hasText: 'Restarting the plugin…' }).waitFor({ timeout: 5000 });
   await page.locator('#screen-frame').focus();
   await page.keyboard.press('KeyQ');
-  await new Promise((wake) => setTimeout(wake, 1500));
-  away = false;
+  assert.equal((await saved).status, 200);
   assert.ok(await game.restarted(), 'the plugin restarts');
   await game.step(50);
   await page.locator('.pad [data-action="up"] kbd', { hasText: '↑' }).waitFor({ timeout: 10000 });
   await page.locator('#settings-message', { hasText: 'Saved' }).waitFor({ timeout: 5000 });
   await second.locator('#settings-message', { hasText: /Restarting the plugin…|Saved/ }).waitFor({ timeout: 5000 });
   for (const [tab, name] of [[page, 'the tab that saved'], [second, 'the second tab']]) {
-    const seen = await tab.evaluate(() => { clearInterval(window.restartWatch); return window.seenWhileRestarting; });
+    const seen = await tab.evaluate(() => { window.restartWatch.disconnect(); return window.seenWhileRestarting; });
     assert.deepEqual(seen.filter((moment) => moment.alert || moment.error), [], `${name}: no error at any moment of the restart`);
     assert.ok(seen.some((moment) => moment.message === 'Restarting the plugin…'), `${name} said the plugin was restarting`);
   }

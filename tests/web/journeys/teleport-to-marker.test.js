@@ -15,9 +15,9 @@ journey('A marker clicked on the map, then Teleport to Marker: the player lands 
 
   // Up and to the right of the player's dot: north-east of the player.
   const click = { x: Math.min(dot.x + 120, mapBox.x + mapBox.width - 5), y: Math.max(dot.y - 90, mapBox.y + 5) };
-  const posted = game.page.waitForResponse((response) => response.url().endsWith('/api/marker'));
+  const posted = game.answered('marker');
   await game.page.mouse.click(click.x, click.y);
-  assert.equal((await posted).status(), 200);
+  assert.equal((await posted).status, 200);
   await game.step(50);
 
   const { marker } = await game.seen();

@@ -3,7 +3,7 @@
 // the page, the clock moved only between key events, so a busy machine cannot
 // race the browser.
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -32,6 +32,57 @@ const addressLine = /^Trovelyn is running at (http:\/\/127\.0\.0\.1:\d+\/)$/m;
 // longer than any menu's wait period, so the menu is idle again.
 const downMs = 50;
 const settleMs = 300;
+
+const parse = (text) => { try { return JSON.parse(text); } catch { return null; } };
+
+// The requests a tab sends over its WebSocket and the server's replies, as
+// Playwright sees the socket's messages. answered(test) is the next request
+// that test picks to be answered, with its reply: {method, path, body, status,
+// reply}; asked lists every request sent.
+export function watchSocket(page) {
+  const asked = [];
+  const waiters = new Set();
+  page.on('websocket', (socket) => {
+    const open = new Map();
+    socket.on('framesent', ({ payload }) => {
+      const message = parse(payload);
+      if (!message || message.id === undefined) return;
+      open.set(message.id, message);
+      asked.push(message);
+    });
+    socket.on('framereceived', ({ payload }) => {
+      if (typeof payload !== 'string' || !payload.includes('"reply"')) return;
+      const message = parse(payload);
+      const request = message && message.type === 'reply' && open.get(message.id);
+      if (!request) return;
+      open.delete(message.id);
+      for (const waiter of [...waiters]) {
+        if (!waiter.test(request)) continue;
+        waiters.delete(waiter);
+        waiter.resolve({ ...request, status: message.status, reply: message.body });
+      }
+    });
+  });
+  function answered(test, what = 'a request', timeout = 10000) {
+    return new Promise((resolve, reject) => {
+      const waiter = { test, resolve };
+      waiters.add(waiter);
+      setTimeout(() => {
+        if (waiters.delete(waiter)) reject(new Error(`no reply to ${what} within ${timeout} ms`));
+      }, timeout).unref();
+    });
+  }
+  return { asked, answered };
+}
+
+// A tab on the page, once its socket is open.
+export async function openTab(context, url) {
+  const tab = await context.newPage();
+  const socket = watchSocket(tab);
+  await tab.goto(url);
+  await tab.locator('#connection', { hasText: 'connected' }).waitFor({ timeout: 10000 });
+  return { tab, socket };
+}
 
 function startServer(dir) {
   return new Promise((resolveStart, rejectStart) => {
@@ -72,16 +123,17 @@ async function launch({ ini, viewport = { width: 1400, height: 1000 } } = {}) {
   let browser = null;
   try {
     browser = await chromium.launch({ executablePath: chromiumPath, args: chromiumArgs });
-    const page = await browser.newPage({ viewport });
+    const page = await (await browser.newContext({ viewport })).newPage();
     const problems = [];
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
     page.on('console', (message) => { if (message.type() === 'error') problems.push(`console: ${message.text()}`); });
+    const socket = watchSocket(page);
     await page.goto(server.url);
     await page.locator('#connection', { hasText: 'connected' }).waitFor({ timeout: 10000 });
     // The page says which plugin it plays.
     await page.locator('#host', { hasText: wine ? 'the shipped trovelyn.asi, under Wine' : 'the plugin built for Linux' })
       .waitFor({ timeout: 10000 });
-    return { dir, server, browser, page, problems };
+    return { dir, server, browser, page, socket, problems };
   } catch (error) {
     await browser?.close();
     await stopServer(server.child);
@@ -90,7 +142,7 @@ async function launch({ ini, viewport = { width: 1400, height: 1000 } } = {}) {
 }
 
 export function createGame(session) {
-  const { server, page } = session;
+  const { server, page, socket } = session;
   const api = (path) => server.url + 'api/' + path;
 
   // The page's lines, markers and blips, as a person sees them.
@@ -136,14 +188,17 @@ export function createGame(session) {
     return state;
   }
 
+  // The next request to path the page sends (and, given, that test picks by its body and method), once answered.
+  const answered = (path, test = () => true) => socket.answered((request) => request.path === `/api/${path}`
+    && test(request.body, request.method), path);
+
   // One key event through the page, waited for until the server has it, so
   // that the next step runs after it.
   async function key(type, name) {
-    const answered = page.waitForResponse((response) => response.url().endsWith('/api/key')
-      && response.request().postDataJSON()?.type === type);
+    const done = answered('key', (body) => body.type === type);
     await (type === 'keydown' ? page.keyboard.down(name) : page.keyboard.up(name));
-    const response = await answered;
-    if (!response.ok()) throw new Error(`${type} ${name} answered ${response.status()}: ${await response.text()}`);
+    const { status, reply } = await done;
+    if (status !== 200) throw new Error(`${type} ${name} answered ${status}: ${JSON.stringify(reply)}`);
   }
 
   // A press as the menus want it: held past one key reading, then let go
@@ -165,11 +220,10 @@ export function createGame(session) {
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     for (let k = 0; k < times; ++k) {
       for (const [type, act, ms] of [['keydown', () => page.mouse.down(), downMs], ['keyup', () => page.mouse.up(), settleMs]]) {
-        const answered = page.waitForResponse((response) => response.url().endsWith('/api/key')
-          && response.request().postDataJSON()?.type === type);
+        const done = answered('key', (body) => body.type === type);
         await act();
-        const response = await answered;
-        if (!response.ok()) throw new Error(`pad ${action} ${type} answered ${response.status()}`);
+        const { status } = await done;
+        if (status !== 200) throw new Error(`pad ${action} ${type} answered ${status}`);
         await step(ms);
       }
     }
@@ -177,7 +231,8 @@ export function createGame(session) {
 
   // axe-core's serious and critical findings on the page as it is now.
   async function accessibilityProblems() {
-    await page.addScriptTag({ path: join(repoRoot, 'tests/web/node_modules/axe-core/axe.min.js') });
+    // Evaluated, not added as a script tag: the page's policy takes no inline script.
+    await page.evaluate(readFileSync(join(repoRoot, 'tests/web/node_modules/axe-core/axe.min.js'), 'utf8'));
     const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
     return result.violations.filter((violation) => ['serious', 'critical'].includes(violation.impact))
       .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
@@ -196,6 +251,7 @@ export function createGame(session) {
   return {
     ...session,
     restarted,
+    answered,
     padPress,
     accessibilityProblems,
     api,
