@@ -120,7 +120,7 @@ m web-conn-page-type server play/server/connection.cpp \
   $'  page.type = type;\n' '' \
   'the page'"'"'s files are served as JSON: the browser runs no script and shows no page'
 m web-conn-security-headers server play/server/connection.cpp \
-  $'  for (const auto& [name, value] : securityHeaders(served.port, served.ipv6)) res.set(name, value);\n' '' \
+  $'  for (const auto& [name, value] : securityHeaders(served.port)) res.set(name, value);\n' '' \
   'no answer says Content-Security-Policy or X-Frame-Options: another site may show the page in a frame'
 m web-conn-reply-headers server play/server/connection.cpp \
   $'  for (const auto& [name, value] : reply.headers) res.set(name, value);\n' '' \

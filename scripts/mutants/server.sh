@@ -120,7 +120,7 @@ m web-game-give-up-edge server play/server/game.cpp \
   'if (deaths.size() >= kDeathsToGiveUp) {' 'if (deaths.size() > kDeathsToGiveUp) {' \
   'a game is started a fourth time after three deaths within a minute'
 m web-game-down-untold server play/server/game.cpp \
-  $'    if (listener.down) listener.down(unavailable);\n    return;\n  }\n  failAll(restarting);' $'    return;\n  }\n  failAll(restarting);' \
+  $'    if (listener.down)\n      listener.down("The game stopped three times' $'    if (false)\n      listener.down("The game stopped three times' \
   'the tabs are never told that the game is down for good'
 m web-game-down-stderr server play/server/game.cpp \
   $'to try again";\n    std::fprintf' $'to try again";\n    if (false) std::fprintf' \
@@ -307,6 +307,12 @@ m web-tab-gone-flag server play/server/tabs.cpp \
 m web-tab-kept-open server play/server/tabs.cpp \
   $'  tabs.erase(shared_from_this());\n' '' \
   'a closed tab still counts as open: after 128 tabs the server refuses every connection'
+m web-tab-caught-up server play/server/tabs.cpp \
+  'if (self->out_.empty() && !self->stream_.started && !latest.empty())' 'if (false)' \
+  'a tab that fell behind while the game is stepped or paused gets no state until the next frame'
+m web-tab-restart-latest server play/server/tabs.cpp \
+  $'  latest.clear();  // the old game\'s last state goes to no tab after this\n' '' \
+  'a tab that joins while the game restarts is shown the old game'"'"'s last frame'
 m web-tab-restart-whole server play/server/tabs.cpp \
   $'  for (const auto& tab : tabs) tab->restart();\n' '' \
   'after a restart the tabs get the new game as changes to the old one, never whole'
@@ -540,6 +546,9 @@ m web-chk-colours-restore server play/server/settings_check.cpp \
 m web-proc-game-arg server play/game/game_process.cpp \
   'return {game.empty() ? TROVELYN_GAME : game};' 'return {TROVELYN_GAME};' \
   '--game names a game that is never run'
+m web-proc-closefrom server play/game/game_process.cpp \
+  $'    closefrom(3);\n' '' \
+  'a game inherits the server'"'"'s sockets: a tab the server closes stays open in the game, and its client never sees the end'
 m web-proc-crlf server play/game/game_process.cpp \
   "      if (!line.empty() && line.back() == '\\r') line.pop_back();" '' \
   'a game answering in CR LF (the Windows build) leaves a CR on each state'
