@@ -31,8 +31,6 @@ if ! $page_only; then
     need+=(libclang-rt-14-dev)
 fi
 # The play page's server (Boost.Beast and Asio, header-only) and its fonts (game fonts 0 and 1).
-have_cmd pkg-config || need+=(pkgconf)
-have_file /usr/include/httplib.h || need+=(libcpp-httplib-dev)
 have_file /usr/include/boost/beast.hpp || need+=(libboost1.81-dev)
 have_file /usr/include/nlohmann/json.hpp || need+=(nlohmann-json3-dev)
 have_file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf || need+=(fonts-dejavu-core)

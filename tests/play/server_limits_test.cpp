@@ -6,8 +6,6 @@
 #include <ifaddrs.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -21,81 +19,18 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "raw_http.h"
 #include "server_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-int connectTo(int port, int waitSeconds = 10) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  const timeval wait{waitSeconds, 0};  // a server that never answers fails the test, not hangs it
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-  return fd;
-}
-
-bool sendAll(int fd, const std::string& data) {
-  for (std::size_t at = 0; at < data.size();) {
-    const ssize_t put = send(fd, data.data() + at, data.size() - at, MSG_NOSIGNAL);
-    if (put <= 0) return false;
-    at += static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-// Until the server closes, or the connection's wait (ten seconds) passes without a byte.
-std::string readAll(int fd) {
-  std::string answer;
-  char buffer[4096];
-  for (ssize_t got; (got = recv(fd, buffer, sizeof buffer, 0)) > 0;)
-    answer.append(buffer, static_cast<std::size_t>(got));
-  return answer;
-}
-
-int statusOf(const std::string& answer) {
-  return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(answer.c_str() + 9) : 0;
-}
-
-std::string bodyOf(const std::string& answer) {
-  const std::size_t end = answer.find("\r\n\r\n");
-  return end == std::string::npos ? "" : answer.substr(end + 4);
-}
-
-// An answer's JSON object; an empty one when there is none, so a missing
-// field fails a check instead of throwing.
-json objectOf(const std::string& answer) {
-  json body = json::parse(bodyOf(answer), nullptr, false);
-  return body.is_object() ? body : json::object();
-}
-
-// One request on its own connection, answered and closed.
-std::string ask(int port, const std::string& request, int waitSeconds = 10) {
-  const int fd = connectTo(port, waitSeconds);
-  if (fd < 0 || !sendAll(fd, request)) return {};
-  const std::string answer = readAll(fd);
-  close(fd);
-  return answer;
-}
+using namespace testing_support;
 
 std::string readText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-long residentKiB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
 }
 
 constexpr const char* kOldSettings = "[CONTROLS]\nOPEN=VK_F5\n";
@@ -193,10 +128,15 @@ TEST_F(Limits, RequestsFromElsewhereAreRefusedBeforeTheyReachTheGame) {
 // methods a path takes.
 TEST_F(Limits, HeadHttp10ContinueAndAllowAnsweredAsHttpSays) {
   start();
-  const std::string head = ask(server.port, "HEAD /style.css HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n");
-  EXPECT_EQ(statusOf(head), 200) << head;
-  EXPECT_NE(head.find("Content-Length: 4\r\n"), std::string::npos) << head;
-  EXPECT_EQ(bodyOf(head), "") << head;
+  // A HEAD is the GET's head, its Content-Length too, without the body.
+  for (const std::string target : {"/style.css", "/", "/api/state"}) {
+    SCOPED_TRACE(target);
+    const std::string got = request("GET " + target), head = request("HEAD " + target);
+    EXPECT_EQ(statusOf(head), 200) << head;
+    EXPECT_FALSE(bodyOf(got).empty());
+    EXPECT_NE(head.find("Content-Length: " + std::to_string(bodyOf(got).size()) + "\r\n"), std::string::npos) << head;
+    EXPECT_EQ(bodyOf(head), "") << head;
+  }
 
   const std::string old = ask(server.port, "GET /style.css HTTP/1.0\r\nHost: " + host + "\r\n\r\n");
   EXPECT_EQ(statusOf(old), 200) << old;
@@ -261,11 +201,13 @@ TEST_F(Limits, RefusalReachesAClientThatSendsTheWholeBodyFirst) {
 
 TEST_F(Limits, SlowClientsAndOpenStreamsLeaveRoomForThePage) {
   start();
-  // Eight tabs' event streams that never read what they are sent.
+  // Eight tabs' sockets that never read what they are sent.
   std::vector<int> streams;
   for (int k = 0; k < 8; ++k) {
     streams.push_back(connectTo(server.port));
-    sendAll(streams.back(), "GET /api/events HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
+    sendAll(streams.back(), "GET /api/ws HTTP/1.1\r\nHost: " + host +
+                                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+                                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
   }
   // Forty clients sending a head one line a second, for at most 15 lines.
   constexpr int kSlow = 40, kLines = 15;
@@ -459,81 +401,36 @@ TEST_F(Limits, OnlyThisMachineReachesTheServer) {
   ifaddrs* interfaces = nullptr;
   ASSERT_EQ(getifaddrs(&interfaces), 0);
   int tried = 0;
+  const auto port = htons(static_cast<std::uint16_t>(server.port));
   for (const ifaddrs* at = interfaces; at != nullptr; at = at->ifa_next) {
-    if (at->ifa_addr == nullptr || at->ifa_addr->sa_family != AF_INET) continue;
-    sockaddr_in address = *reinterpret_cast<const sockaddr_in*>(at->ifa_addr);
-    if ((ntohl(address.sin_addr.s_addr) >> 24) == 127) continue;
-    address.sin_port = htons(static_cast<std::uint16_t>(server.port));
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    EXPECT_NE(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
-        << "reached at " << inet_ntoa(address.sin_addr);
+    const int family = at->ifa_addr == nullptr ? AF_UNSPEC : at->ifa_addr->sa_family;
+    sockaddr_storage address{};
+    socklen_t size = 0;
+    char name[INET6_ADDRSTRLEN] = "";
+    if (family == AF_INET) {
+      sockaddr_in v4 = *reinterpret_cast<const sockaddr_in*>(at->ifa_addr);
+      if ((ntohl(v4.sin_addr.s_addr) >> 24) == 127) continue;
+      v4.sin_port = port;
+      inet_ntop(family, &v4.sin_addr, name, sizeof name);
+      std::memcpy(&address, &v4, size = sizeof v4);
+    } else if (family == AF_INET6) {
+      // The server listens on ::1 too: at the machine's other IPv6 addresses it must not.
+      sockaddr_in6 v6 = *reinterpret_cast<const sockaddr_in6*>(at->ifa_addr);
+      if (IN6_IS_ADDR_LOOPBACK(&v6.sin6_addr)) continue;
+      v6.sin6_port = port;
+      inet_ntop(family, &v6.sin6_addr, name, sizeof name);
+      std::memcpy(&address, &v6, size = sizeof v6);
+    } else {
+      continue;
+    }
+    const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    EXPECT_NE(connect(fd, reinterpret_cast<sockaddr*>(&address), size), 0) << "reached at " << name;
     close(fd);
     ++tried;
   }
   freeifaddrs(interfaces);
   if (tried == 0) GTEST_SKIP() << "this machine has no address but its own loopback";
   EXPECT_EQ(state().value("frame", -1), 0) << "and at 127.0.0.1 it answers";
-}
-
-// Reads a stream into received until it holds text (at from or later), or
-// ten seconds pass without a byte.
-bool readUntil(int fd, std::string& received, const std::string& text, std::size_t from = 0) {
-  char buffer[4096];
-  while (received.find(text, from) == std::string::npos) {
-    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-    if (got <= 0) return false;
-    received.append(buffer, static_cast<std::size_t>(got));
-  }
-  return true;
-}
-
-// A tab that asks for the native calls gets them in the changes that follow
-// its first state too, as the menu opens.
-TEST_F(Limits, CallsGoOnReachingTheTabThatAskedForThem) {
-  start();
-  const int tab = connectTo(server.port);
-  ASSERT_GE(tab, 0);
-  ASSERT_TRUE(sendAll(tab, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n"));
-  // Its first state, then the whole one every tab gets once a tab has joined:
-  // only then is what follows a change (frames that run before the server
-  // sends one go out as one).
-  std::string received;
-  ASSERT_TRUE(readUntil(tab, received, "event: frame")) << received;
-  ASSERT_TRUE(readUntil(tab, received, "event: frame", received.find("event: frame") + 1)) << received;
-  const std::string asJson = "Content-Type: application/json\r\n";
-  request("POST /api/key", asJson, R"({"type":"keydown","code":"F5"})");
-  request("POST /api/step", asJson, R"({"ms":60})");
-  request("POST /api/key", asJson, R"({"type":"keyup","code":"F5"})");
-  request("POST /api/step", asJson, R"({"ms":300})");
-  EXPECT_TRUE(readUntil(tab, received, "Teleport Menu")) << received.substr(0, 600);
-  const std::size_t changes = received.find("event: delta");
-  ASSERT_NE(changes, std::string::npos) << received.substr(0, 600);
-  EXPECT_NE(received.find("\"calls\":", changes), std::string::npos) << received.substr(changes, 600);
-  close(tab);
-}
-
-// One answer off a kept-alive connection: its head and as many bytes of body
-// as its Content-Length says (none for a HEAD); what came behind it stays in
-// pending. Empty when the answer does not come whole.
-std::string readAnswer(int fd, std::string& pending, bool headOnly = false) {
-  char buffer[4096];
-  const auto more = [&] {
-    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-    if (got > 0) pending.append(buffer, static_cast<std::size_t>(got));
-    return got > 0;
-  };
-  std::size_t end;
-  while ((end = pending.find("\r\n\r\n")) == std::string::npos)
-    if (!more()) return {};
-  std::size_t length = 0;
-  const std::size_t field = pending.find("Content-Length: ");
-  if (field < end) length = std::stoul(pending.substr(field + 16, end - field - 16));
-  const std::size_t whole = end + 4 + (headOnly ? 0 : length);
-  while (pending.size() < whole)
-    if (!more()) return {};
-  const std::string answer = pending.substr(0, whole);
-  pending.erase(0, whole);
-  return answer;
 }
 
 // A kept-alive connection takes its requests one after another, and two sent
@@ -623,151 +520,6 @@ TEST_F(Limits, BigPageFileArrivesWhole) {
   const std::string answer = ask(server.port, "GET /big.js HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n", 60);
   EXPECT_EQ(statusOf(answer), 200) << answer.substr(0, 200);
   EXPECT_TRUE(bodyOf(answer) == big) << "got " << answer.size() << " bytes for a file of " << big.size();
-}
-
-// The event stream's text out of a chunked answer: the head and the chunk
-// sizes taken off, up to the last whole chunk. A chunk whose size (in hex)
-// does not end where its CR LF stands makes wellFormed false.
-std::string streamText(const std::string& raw, bool* wellFormed = nullptr) {
-  std::string text;
-  if (wellFormed) *wellFormed = true;
-  std::size_t at = raw.find("\r\n\r\n");
-  if (at == std::string::npos) return text;
-  for (at += 4; at < raw.size();) {
-    const std::size_t end = raw.find("\r\n", at);
-    if (end == std::string::npos) break;
-    const std::size_t size = std::strtoul(raw.substr(at, end - at).c_str(), nullptr, 16);
-    if (end + 2 + size + 2 > raw.size()) break;
-    if (raw.compare(end + 2 + size, 2, "\r\n") != 0) {
-      if (wellFormed) *wellFormed = false;
-      break;
-    }
-    text.append(raw, end + 2, size);
-    at = end + 2 + size + 2;
-  }
-  return text;
-}
-
-// The menu's lines as a tab builds them from its events: a whole state sets
-// them, a change carries them only when they changed.
-json linesShownBy(const std::string& text) {
-  json lines;
-  for (std::size_t at = 0; (at = text.find("data: ", at)) != std::string::npos;) {
-    const std::size_t end = text.find('\n', at);
-    const json data = json::parse(text.substr(at + 6, end - at - 6), nullptr, false);
-    if (data.is_object() && data.contains("lines")) lines = data["lines"];
-    at = end;
-  }
-  return lines;
-}
-
-// A tab so far behind that frames were left out for it is brought up to date
-// by a whole state, so the menu it shows is the game's, not one built on
-// changes it never had.
-TEST_F(Limits, TabThatFellBehindIsSentTheWholeStateAgain) {
-  start();
-  const std::string asJson = "Content-Type: application/json\r\n";
-  const auto tap = [&](const char* code) {
-    request("POST /api/key", asJson, json{{"type", "keydown"}, {"code", code}}.dump());
-    request("POST /api/step", asJson, R"({"ms":60})");
-    request("POST /api/key", asJson, json{{"type", "keyup"}, {"code", code}}.dump());
-    request("POST /api/step", asJson, R"({"ms":300})");
-  };
-  // The blip menu with every category's blips on: states of some 30 KB.
-  for (const char* code : {"F5", "Numpad2", "Numpad5"}) tap(code);
-  for (int row = 0; row < 12; ++row) {
-    tap("Numpad5");
-    tap("Numpad2");
-  }
-  ASSERT_GT(request("GET /api/state").size(), 25000u);
-
-  // The tab opens its stream and then reads nothing. Its small segments keep
-  // what the kernel holds for it small (some 100 KB; 2 MB with loopback's
-  // 64 KB segments), so that the server's own backlog soon passes the limit.
-  const int tab = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int smallBuffer = 4096, smallSegment = 1024;
-  setsockopt(tab, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
-  setsockopt(tab, IPPROTO_TCP, TCP_MAXSEG, &smallSegment, sizeof smallSegment);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(server.port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(connect(tab, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_TRUE(sendAll(tab, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n"));
-  // Another tab joining makes the next frame go out whole to every tab: 24
-  // of them (800 KB) put this one far past what a tab may fall behind. All
-  // within 5 s, well before a tab that takes no byte for 10 s is closed: a
-  // slow build (tsan) may get fewer in, and then not fall behind.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  for (int k = 0; k < 24 && std::chrono::steady_clock::now() < until; ++k) {
-    const int other = connectTo(server.port);
-    ASSERT_GE(other, 0);
-    sendAll(other, "GET /api/events?calls=1 HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
-    std::string first;
-    readUntil(other, first, "\n\n");
-    close(other);
-    request("POST /api/step", asJson, R"({"frames":1})");
-  }
-  // The highlight moves while the tab is behind: that change is left out for it.
-  tap("Numpad8");
-
-  // One more frame, then the tab reads all that waits for it: within a few
-  // quiet spells it must show the game's menu.
-  request("POST /api/step", asJson, R"({"frames":1})");
-  const json now = state();
-  ASSERT_TRUE(now.contains("lines"));
-  std::string raw;
-  json shown;
-  char buffer[65536];
-  bool closed = false;
-  for (int spell = 0; spell < 5 && !closed && shown != now["lines"]; ++spell) {
-    pollfd ready{tab, POLLIN, 0};
-    while (poll(&ready, 1, 1500) > 0) {  // until a second and a half without a byte
-      const ssize_t got = recv(tab, buffer, sizeof buffer, 0);
-      if (got <= 0) {
-        closed = true;
-        break;
-      }
-      raw.append(buffer, static_cast<std::size_t>(got));
-    }
-    shown = linesShownBy(streamText(raw));
-  }
-  EXPECT_FALSE(closed) << "the server closed the tab (" << raw.size() << " bytes read)";
-  EXPECT_EQ(shown, now["lines"]) << "the tab shows a menu the game no longer has (" << raw.size() << " bytes read)";
-  close(tab);
-}
-
-// Each chunk of the event stream is sized in hex as HTTP says and holds whole
-// events, each with its JSON: a browser's EventSource reads nothing else.
-TEST_F(Limits, EventStreamIsChunkedAsHttpSays) {
-  start();
-  const int tab = connectTo(server.port);
-  ASSERT_GE(tab, 0);
-  ASSERT_TRUE(sendAll(tab, "GET /api/events HTTP/1.1\r\nHost: " + host + "\r\n\r\n"));
-  std::string raw;
-  ASSERT_TRUE(readUntil(tab, raw, "\n\n")) << raw;
-  const std::string asJson = "Content-Type: application/json\r\n";
-  request("POST /api/key", asJson, R"({"type":"keydown","code":"F5"})");
-  request("POST /api/step", asJson, R"({"ms":60})");
-  request("POST /api/key", asJson, R"({"type":"keyup","code":"F5"})");
-  request("POST /api/step", asJson, R"({"ms":300})");
-  ASSERT_TRUE(readUntil(tab, raw, "Teleport Menu")) << raw.substr(0, 600);
-  close(tab);
-  bool wellFormed = false;
-  const std::string text = streamText(raw, &wellFormed);
-  EXPECT_TRUE(wellFormed) << raw.substr(0, 600);
-  int events = 0;
-  for (std::size_t at = 0, end; (end = text.find("\n\n", at)) != std::string::npos; at = end + 2) {
-    const std::string event = text.substr(at, end - at);
-    if (event.rfind(":", 0) == 0) continue;  // a comment that keeps the stream alive
-    ++events;
-    const bool named = event.rfind("event: frame\ndata: ", 0) == 0 || event.rfind("event: delta\ndata: ", 0) == 0;
-    EXPECT_TRUE(named) << event.substr(0, 200);
-    if (named) {
-      EXPECT_TRUE(json::parse(event.substr(event.find("data: ") + 6), nullptr, false).is_object()) << event;
-    }
-  }
-  EXPECT_GE(events, 2) << "the stream's chunks hold no whole events:\n" << raw.substr(0, 600);
 }
 
 }  // namespace

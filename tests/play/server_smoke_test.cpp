@@ -2,129 +2,31 @@
 // would: the game goes on, and a settings change restarts the game with the
 // new file and the world as it was.
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
-#include "server_process.h"
+#include "server_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class Server : public ::testing::Test {
- protected:
-  virtual bool stepped() const { return true; }
-
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("trovelyn-web-smoke-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    std::vector<std::string> args{"--port", "0", "--dir", dir.string()};
-    if (stepped()) args.insert(args.begin(), "--stepped");
-    server = testing_support::startServer(args);
-    ASSERT_NE(server.port, 0) << server.firstLine;
-    port = server.port;
-    client = std::make_unique<httplib::Client>("127.0.0.1", port);
-    client->set_read_timeout(10);
-  }
-
-  void TearDown() override {
-    testing_support::stopServer(server);
-    fs::remove_all(dir);
-  }
-
-  json post(const char* path, const std::string& body, int status = 200) {
-    const auto answer = client->Post(path, body, "application/json");
-    if (!answer) {
-      ADD_FAILURE() << path << ": no answer";
-      return {};
-    }
-    EXPECT_EQ(answer->status, status) << path << " " << body << ": " << answer->body;
-    EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
-    return json::parse(answer->body, nullptr, false);
-  }
-
-  json get(const char* path, int status = 200) {
-    const auto answer = client->Get(path);
-    if (!answer) {
-      ADD_FAILURE() << path << ": no answer";
-      return {};
-    }
-    EXPECT_EQ(answer->status, status) << path << ": " << answer->body;
-    return json::parse(answer->body, nullptr, false);
-  }
-
-  json put(const std::string& ini, int status = 200) {
-    const auto answer = client->Put("/api/settings", ini, "text/plain");
-    if (!answer) {
-      ADD_FAILURE() << "PUT /api/settings: no answer";
-      return {};
-    }
-    EXPECT_EQ(answer->status, status) << answer->body;
-    return json::parse(answer->body, nullptr, false);
-  }
-
-  // A tab's event stream on a thread of its own, read into received until
-  // done says it has what it waits for, or ten seconds have gone by.
-  std::thread listen(std::string& received, std::function<bool(const std::string&)> done,
-                     std::string path = "/api/events") {
-    return std::thread([this, &received, done, path] {
-      httplib::Client events("127.0.0.1", port);
-      events.set_read_timeout(10);
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      events.Get(path, [&](const char* data, std::size_t length) {
-        received.append(data, length);
-        return !done(received) && std::chrono::steady_clock::now() < deadline;
-      });
-    });
-  }
-
-  std::vector<std::string> highlighted(const json& state) {
-    std::vector<std::string> found;
-    for (const auto& line : state["lines"])
-      if (line["r"] == 246 && line["g"] == 156 && line["b"] == 8) found.push_back(line["text"]);
-    return found;
-  }
-
-  std::vector<std::string> texts(const json& state) {
-    std::vector<std::string> found;
-    for (const auto& line : state["lines"]) found.push_back(line["text"]);
-    return found;
-  }
-
-  // A key (F5, the open key, unless named) down for 60 ms, then long enough
-  // for the menu to read keys again.
-  json tapKey(const char* code = "F5") {
-    post("/api/key", json{{"type", "keydown"}, {"code", code}, {"key", code}}.dump());
-    post("/api/step", R"({"ms":60})");
-    post("/api/key", json{{"type", "keyup"}, {"code", code}, {"key", code}}.dump());
-    return post("/api/step", R"({"ms":300})");
-  }
-
-  fs::path dir;
-  testing_support::ServerProcess server;
-  int port = 0;
-  std::unique_ptr<httplib::Client> client;
-};
+using testing_support::Answer;
+using testing_support::fieldOf;
+using testing_support::request;
+using testing_support::Server;
 
 TEST_F(Server, BadRequestsAreAnsweredAndTheGameGoesOn) {
   EXPECT_EQ(get("/api/state")["frame"], 0);
@@ -135,16 +37,16 @@ TEST_F(Server, BadRequestsAreAnsweredAndTheGameGoesOn) {
             "\"frames\" must be a whole number from 1 to 36000");
   // The server may answer before it has read all of a huge body, and close;
   // the client then sees no answer. Either way the server goes on.
-  if (const auto huge = client->Post("/api/key", std::string(2 * 1024 * 1024, ' '), "application/json")) {
-    EXPECT_EQ(huge->status, 413);
-    EXPECT_EQ(json::parse(huge->body, nullptr, false)["error"], "the body is too large");
+  if (const auto huge = request(client, "POST", "/api/key", std::string(2 * 1024 * 1024, ' '), {{"Content-Type", "application/json"}})) {
+    EXPECT_EQ(huge.status, 413);
+    EXPECT_EQ(json::parse(huge.body, nullptr, false)["error"], "the body is too large");
   }
   EXPECT_EQ(get("/api/nothing", 404)["error"], "there is nothing at /api/nothing");
   EXPECT_EQ(get("/api/step", 405)["error"], "/api/step takes POST, not GET");
   EXPECT_EQ(get("/../../etc/passwd", 404)["error"].is_string(), true);
-  const auto notText = client->Put("/api/settings", std::string("OPEN=VK_F6\0", 11), "text/plain");
+  const auto notText = request(client, "PUT", "/api/settings", std::string("OPEN=VK_F6\0", 11), {{"Content-Type", "text/plain"}});
   ASSERT_TRUE(notText);
-  EXPECT_EQ(notText->status, 400);
+  EXPECT_EQ(notText.status, 400);
 
   const json after = post("/api/step", R"({"frames":3})");
   EXPECT_EQ(after["frame"], 3);
@@ -164,9 +66,9 @@ TEST_F(Server, WorldChangesAsAsked) {
   const json there = tapKey("Numpad5")["player"];  // Teleport to Marker
   EXPECT_EQ(there["x"], -2000);
   EXPECT_EQ(there["y"], 3500);
-  const auto unmarked = client->Delete("/api/marker");
+  const auto unmarked = request(client, "DELETE", "/api/marker");
   ASSERT_TRUE(unmarked);
-  EXPECT_EQ(json::parse(unmarked->body, nullptr, false)["marker"], nullptr);
+  EXPECT_EQ(json::parse(unmarked.body, nullptr, false)["marker"], nullptr);
 
   const json world = post("/api/world", R"({"inVehicle":true,"resolution":"1080p","ground":"none"})");
   EXPECT_EQ(world["player"]["inVehicle"], true);
@@ -180,46 +82,6 @@ TEST_F(Server, WorldChangesAsAsked) {
   EXPECT_EQ(onlyGround["player"]["inVehicle"], true);
   EXPECT_EQ(post("/api/clock", R"({"preset":"before-wrap"})")["tick"], 4294957296u);
 }
-TEST_F(Server, EventStreamSendsEachStepsState) {
-  // The HTTP library sets up its parsers on first use; do it on this thread,
-  // before the listener's, or the thread sanitizer sees them shared unguarded.
-  EXPECT_EQ(get("/api/state")["frame"], 0);
-  std::string received;
-  std::thread listener = listen(received, [](const std::string& got) { return got.find("\"frame\":2") != std::string::npos; });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  post("/api/step", R"({"frames":2})");
-  listener.join();
-  EXPECT_EQ(received.rfind("event: frame\ndata: {", 0), 0u) << received.substr(0, 200);
-  EXPECT_NE(received.find("\"frame\":2"), std::string::npos);
-}
-
-// The native calls go only to a tab that asks for them by name.
-TEST_F(Server, EventStreamCarriesTheCallsOnlyWhenAskedFor) {
-  EXPECT_EQ(get("/api/state")["frame"], 0);  // the HTTP library's parsers set up on this thread first
-  const std::pair<const char*, bool> cases[] = {
-      {"/api/events?calls=1", true}, {"/api/events?x=1&calls=1", true}, {"/api/events", false}, {"/api/events?nocalls=1", false}};
-  for (const auto& [path, withCalls] : cases) {
-    SCOPED_TRACE(path);
-    std::string received;
-    listen(received, [](const std::string& got) { return got.find("\n\n") != std::string::npos; }, path).join();
-    ASSERT_EQ(received.rfind("event: frame\ndata: {", 0), 0u) << received.substr(0, 200);
-    EXPECT_EQ(received.find("\"calls\":") != std::string::npos, withCalls) << received.substr(0, 200);
-  }
-
-  // Both kinds of tab at once, while the menu opens: each gets its own kind
-  // of events only.
-  std::string plain, withCalls;
-  const auto menuShown = [](const std::string& got) { return got.find("Teleport Menu") != std::string::npos; };
-  std::thread plainTab = listen(plain, menuShown);
-  std::thread callsTab = listen(withCalls, menuShown, "/api/events?calls=1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  tapKey();
-  plainTab.join();
-  callsTab.join();
-  EXPECT_EQ(plain.find("\"calls\":"), std::string::npos) << plain.substr(0, 300);
-  EXPECT_NE(withCalls.find("\"calls\":"), std::string::npos);
-}
-
 TEST_F(Server, SavedSettingsRestartTheGameWithTheWorldAsItWas) {
   // A game folder named on the command line is the player's: nothing is written
   // into it, and the editor starts from the shipped sample.
@@ -236,18 +98,7 @@ TEST_F(Server, SavedSettingsRestartTheGameWithTheWorldAsItWas) {
   post("/api/world", R"({"inVehicle":true,"resolution":"1080p","ground":"none"})");
   const json before = post("/api/clock", R"({"preset":"before-wrap"})");
 
-  // One tab's event stream, open across the restart.
-  std::string received;
-  std::thread listener = listen(received, [](const std::string& got) {
-    const auto restart = got.find("event: restart");
-    return restart != std::string::npos && got.find("\"frame\":0", restart) != std::string::npos;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   put("[CONTROLS]\nOPEN=VK_F6\n");
-  listener.join();
-  const auto restart = received.find("event: restart\n");
-  ASSERT_NE(restart, std::string::npos) << received.substr(0, 300);
-  EXPECT_NE(received.find("event: frame\ndata: {", restart), std::string::npos) << "frames go on after the restart";
 
   const json after = get("/api/state");
   EXPECT_EQ(after["frame"], 0);  // the plugin starts afresh
@@ -263,13 +114,13 @@ TEST_F(Server, StateIsJsonEvenDuringARestart) {
   std::atomic<bool> saving{true};
   std::vector<std::string> notJson;
   std::thread asker([&] {
-    httplib::Client other("127.0.0.1", port);
+    testing_support::HttpClient other = testing_support::httpClient(port);
     while (saving) {
-      const auto answer = other.Get("/api/state");
+      const Answer answer = request(other, "GET", "/api/state");
       if (!answer) continue;
-      const json state = json::parse(answer->body, nullptr, false);
-      if (!state.is_object() || (answer->status == 200 ? !state.contains("lines") : !state.contains("error")))
-        notJson.push_back(std::to_string(answer->status) + " " + answer->body.substr(0, 80));
+      const json state = json::parse(answer.body, nullptr, false);
+      if (!state.is_object() || (answer.status == 200 ? !state.contains("lines") : !state.contains("error")))
+        notJson.push_back(std::to_string(answer.status) + " " + answer.body.substr(0, 80));
     }
   });
   for (int save = 0; save < 3; ++save) put("[CONTROLS]\nOPEN=VK_F6\n");
@@ -325,19 +176,10 @@ TEST_F(RealTimeServer, SessionReplaysFrameForFrame) {
   post("/api/marker", R"({"x":500,"y":-700})");
   put("[CONTROLS]\nOPEN=VK_F6\n");
   tapKey("F6");
-  const auto session = client->Get("/api/session");
+  const auto session = request(client, "GET", "/api/session");
   ASSERT_TRUE(session);
-  const fs::path file = dir / "session.json";
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  std::fwrite(session->body.data(), 1, session->body.size(), out);
-  std::fclose(out);
   std::string printed;
-  std::FILE* replay = popen((std::string(TROVELYN_REPLAY) + " " + file.string() + " 2>&1").c_str(), "r");
-  ASSERT_NE(replay, nullptr);
-  char chunk[512];
-  while (std::fgets(chunk, sizeof chunk, replay)) printed += chunk;
-  EXPECT_EQ(pclose(replay), 0) << printed;
+  EXPECT_EQ(testing_support::replaySession(session.body, (dir / "session.json").string(), printed), 0) << printed;
   EXPECT_EQ(printed.rfind("identical: ", 0), 0u) << printed;
 }
 
@@ -387,11 +229,13 @@ TEST_F(Server, AnswersSayWhatTheGameDid) {
   EXPECT_EQ(state["host"], "linux");
   EXPECT_EQ(state["stepped"], true);
   EXPECT_EQ(state["paused"], false);
+  EXPECT_EQ(state.value("game", 0), 1);
   const json key = post("/api/key", R"({"type":"keydown","code":"F5"})");
   EXPECT_EQ(key["tick"], state["tick"]) << "in stepped time a key is given the clock as it stands";
   EXPECT_EQ(post("/api/pause", R"({"paused":true})")["paused"], true);
   EXPECT_EQ(post("/api/pause", R"({"paused":false})")["paused"], false);
   EXPECT_EQ(put("[CONTROLS]\nOPEN=VK_F6\n")["restarting"], true);
+  EXPECT_EQ(get("/api/state")["game"], 2) << "each new game has the next number";
   EXPECT_EQ(post("/api/world", R"({"inVehicle":true})")["player"]["inVehicle"], true);
   EXPECT_EQ(post("/api/world", R"({"inVehicle":false})")["player"]["inVehicle"], false) << "out of the vehicle again";
 }
@@ -404,28 +248,28 @@ TEST_F(Server, CatalogueFontsAndDownloadsAsThePageAsks) {
   EXPECT_FALSE(catalogue["categories"].empty());
   EXPECT_FALSE(catalogue["categories"][0]["items"].empty());
 
-  const auto title = client->Get("/fonts/1.ttf");
+  const auto title = request(client, "GET", "/fonts/1.ttf");
   ASSERT_TRUE(title);
-  EXPECT_EQ(title->status, 200);
-  EXPECT_EQ(title->get_header_value("Content-Type"), "font/otf");
-  EXPECT_EQ(title->body.substr(0, 4), "OTTO") << "font 1 is the OpenType title font";
-  const auto plain = client->Get("/fonts/0.ttf");
+  EXPECT_EQ(title.status, 200);
+  EXPECT_EQ(fieldOf(title, "Content-Type"), "font/otf");
+  EXPECT_EQ(title.body.substr(0, 4), "OTTO") << "font 1 is the OpenType title font";
+  const auto plain = request(client, "GET", "/fonts/0.ttf");
   ASSERT_TRUE(plain);
-  EXPECT_EQ(plain->body.substr(0, 4), std::string("\0\1\0\0", 4)) << "font 0 is the TrueType plain font";
+  EXPECT_EQ(plain.body.substr(0, 4), std::string("\0\1\0\0", 4)) << "font 0 is the TrueType plain font";
   for (const char* number : {"2", "10", "01"}) {
     SCOPED_TRACE(number);
     EXPECT_EQ(get(("/fonts/" + std::string(number) + ".ttf").c_str(), 404)["error"], std::string("there is no font ") + number);
   }
 
-  const auto session = client->Get("/api/session");
+  const auto session = request(client, "GET", "/api/session");
   ASSERT_TRUE(session);
-  EXPECT_EQ(session->get_header_value("Content-Disposition"), "attachment; filename=\"trovelyn-session.json\"");
+  EXPECT_EQ(fieldOf(session, "Content-Disposition"), "attachment; filename=\"trovelyn-session.json\"");
 
-  const auto marker = client->Get("/api/marker");
+  const auto marker = request(client, "GET", "/api/marker");
   ASSERT_TRUE(marker);
-  EXPECT_EQ(marker->status, 405);
-  EXPECT_EQ(marker->get_header_value("Allow"), "POST, DELETE");
-  EXPECT_EQ(json::parse(marker->body, nullptr, false)["error"], "/api/marker takes POST, DELETE, not GET");
+  EXPECT_EQ(marker.status, 405);
+  EXPECT_EQ(fieldOf(marker, "Allow"), "POST, DELETE");
+  EXPECT_EQ(json::parse(marker.body, nullptr, false)["error"], "/api/marker takes POST, DELETE, not GET");
   EXPECT_EQ(post("/index.html", "{}", 404)["error"], "there is nothing at /index.html");
 }
 
@@ -440,30 +284,6 @@ TEST_F(Server, SettingsCheckRefusesWhatIsNotText) {
   EXPECT_EQ(post("/api/settings/check", json{{"text", std::string("OPEN=VK_F6\0", 11)}}.dump(), 400)["error"],
             "the settings file is not text (it has NUL bytes or is not UTF-8)");
   EXPECT_EQ(post("/api/settings/check", R"({"text":"[CONTROLS]\nOPEN=VK_F6\n"})")["status"], 0);
-}
-
-// A tab that shows the native calls gets them in each change, not only in
-// the first whole state.
-TEST_F(Server, CallsTabGetsTheCallsOfEachChange) {
-  EXPECT_EQ(get("/api/state")["frame"], 0);  // the HTTP library's parsers set up on this thread first
-  std::string received;
-  // The tab's first state, then the whole one every tab gets once a tab has
-  // joined: the menu opens only after that, so it comes as a change (frames
-  // that run before the server sends one go out as one).
-  std::atomic<bool> joined{false};
-  const auto callsInADelta = [&joined](const std::string& got) {
-    const auto first = got.find("event: frame\n");
-    const auto second = first == std::string::npos ? first : got.find("event: frame\n", first + 1);
-    if (second == std::string::npos) return false;
-    joined = true;
-    const auto delta = got.find("event: delta\n", second);
-    return delta != std::string::npos && got.find("\"calls\":", delta) != std::string::npos;
-  };
-  std::thread tab = listen(received, callsInADelta, "/api/events?calls=1");
-  for (int wait = 0; wait < 500 && !joined; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  tapKey();
-  tab.join();
-  EXPECT_TRUE(callsInADelta(received)) << received.substr(0, 400);
 }
 
 // Open files of this process's child: the server's descriptors.
@@ -499,8 +319,9 @@ const char* kOnceOnlyGame =
     "echo '{\"frame\":0,\"tick\":1000,\"lines\":[]}'\n"
     "while read line; do echo '{\"frame\":1,\"tick\":1016,\"lines\":[]}'; done\n";
 
-// A game that did not start again after a save: the save and all that
-// follows are answered 503, and the last state is still there.
+// A game that does not start again after a save dies each time it is
+// started: the server gives up on it, and the save, what follows and the
+// state are answered 503 with the one reason.
 TEST(GameGone, ASaveWhoseGameDoesNotStartAgainIsAnswered503) {
   const fs::path root = fs::temp_directory_path() / ("trovelyn-web-gone-" + std::to_string(getpid()));
   fs::remove_all(root);
@@ -511,24 +332,21 @@ TEST(GameGone, ASaveWhoseGameDoesNotStartAgainIsAnswered503) {
   testing_support::ServerProcess server = testing_support::startServer(
       {"--stepped", "--port", "0", "--dir", (root / "game").string(), "--game", game.string()});
   ASSERT_NE(server.port, 0) << server.firstLine;
-  httplib::Client client("127.0.0.1", server.port);
-  client.set_read_timeout(20);
-  const auto stepped = client.Post("/api/step", R"({"frames":1})", "application/json");
+  testing_support::HttpClient client = testing_support::httpClient(server.port);
+  client.timeoutSeconds = 20;
+  const auto stepped = request(client, "POST", "/api/step", R"({"frames":1})", {{"Content-Type", "application/json"}});
   ASSERT_TRUE(stepped);
-  EXPECT_EQ(stepped->status, 200) << stepped->body;
-  const std::string gone = "the game has stopped; restart trovelyn-web";
-  const auto saved = client.Put("/api/settings", "[CONTROLS]\nOPEN=VK_F6\n", "text/plain");
-  ASSERT_TRUE(saved);
-  EXPECT_EQ(saved->status, 503) << saved->body;
-  EXPECT_EQ(json::parse(saved->body, nullptr, false).value("error", ""), gone);
-  const auto after = client.Post("/api/step", R"({"frames":1})", "application/json");
-  ASSERT_TRUE(after);
-  EXPECT_EQ(after->status, 503) << after->body;
-  EXPECT_EQ(json::parse(after->body, nullptr, false).value("error", ""), gone);
-  const auto state = client.Get("/api/state");
-  ASSERT_TRUE(state);
-  EXPECT_EQ(state->status, 200);
-  EXPECT_EQ(json::parse(state->body, nullptr, false).value("frame", -1), 1);
+  EXPECT_EQ(stepped.status, 200) << stepped.body;
+  const auto saved = request(client, "PUT", "/api/settings", "[CONTROLS]\nOPEN=VK_F6\n", {{"Content-Type", "text/plain"}});
+  EXPECT_EQ(saved.status, 503) << saved.body;
+  const std::string gone = testing_support::bodyObject(saved).value("error", "");
+  EXPECT_NE(gone.find("not started again"), std::string::npos) << gone;
+  const auto after = request(client, "POST", "/api/step", R"({"frames":1})", {{"Content-Type", "application/json"}});
+  EXPECT_EQ(after.status, 503) << after.body;
+  EXPECT_EQ(testing_support::bodyObject(after).value("error", ""), gone);
+  const auto state = request(client, "GET", "/api/state");
+  EXPECT_EQ(state.status, 503) << state.body;
+  EXPECT_EQ(testing_support::bodyObject(state).value("error", ""), gone);
   testing_support::stopServer(server);
   fs::remove_all(root);
 }
@@ -545,25 +363,24 @@ TEST(GameFolder, TheEditorAndTheSessionStartFromTheFoldersFiles) {
   testing_support::ServerProcess server =
       testing_support::startServer({"--stepped", "--port", "0", "--dir", dir.string()});
   ASSERT_NE(server.port, 0) << server.firstLine;
-  httplib::Client client("127.0.0.1", server.port);
-  client.set_read_timeout(10);
+  testing_support::HttpClient client = testing_support::httpClient(server.port);
   const std::string shown = "; caf\xef\xbf\xbd\n[CONTROLS]\nOPEN=VK_F5\n";
-  const auto settings = client.Get("/api/settings");
+  const auto settings = request(client, "GET", "/api/settings");
   ASSERT_TRUE(settings);
-  EXPECT_EQ(settings->status, 200) << settings->body;
-  const json editor = json::parse(settings->body, nullptr, false);
+  EXPECT_EQ(settings.status, 200) << settings.body;
+  const json editor = json::parse(settings.body, nullptr, false);
   EXPECT_EQ(editor.value("text", ""), shown);
   EXPECT_FALSE(editor.contains("sample"));
 
-  const auto key = client.Post("/api/key", R"({"type":"keydown","code":"KeyX","altKey":true})", "application/json");
+  const auto key = request(client, "POST", "/api/key", R"({"type":"keydown","code":"KeyX","altKey":true})", {{"Content-Type", "application/json"}});
   ASSERT_TRUE(key);
-  EXPECT_EQ(key->status, 200) << key->body;
-  const auto got = client.Get("/api/session");
+  EXPECT_EQ(key.status, 200) << key.body;
+  const auto got = request(client, "GET", "/api/session");
   ASSERT_TRUE(got);
-  const json session = json::parse(got->body, nullptr, false);
+  const json session = json::parse(got.body, nullptr, false);
   EXPECT_EQ(session.value("settings", ""), shown);
   EXPECT_EQ(session.value("log", json()), json({"1, 2f, 3f, 4f, 5f"}));
-  ASSERT_TRUE(session.contains("steps") && !session["steps"].empty()) << got->body.substr(0, 300);
+  ASSERT_TRUE(session.contains("steps") && !session["steps"].empty()) << got.body.substr(0, 300);
   EXPECT_EQ(session["steps"][0], (json{{"do", "key"}, {"tick", 1000}, {"vk", 0x58}, {"up", false}, {"wasDown", false}, {"alt", true}}));
   testing_support::stopServer(server);
   fs::remove_all(dir);
@@ -584,31 +401,6 @@ TEST_F(RealTimeServer, FramesKeepToTheBeat) {
   const std::uint32_t ms = later["tick"].get<std::uint32_t>() - first["tick"].get<std::uint32_t>();
   EXPECT_GE(ms, static_cast<std::uint32_t>(frames) * 12u) << frames << " frames in " << ms << " ms of game time";
   EXPECT_EQ(later["stepped"], false);
-}
-
-// A tab that has had its first frames when a save comes: after the restart
-// it gets the new game whole, not as changes to the old one's last frame.
-TEST_F(Server, AfterASaveAnOpenTabGetsTheNewGameWhole) {
-  EXPECT_EQ(get("/api/state")["frame"], 0);  // the HTTP library's parsers set up on this thread first
-  std::atomic<bool> sawFrame2{false};
-  std::string received;
-  std::thread tab = listen(received, [&sawFrame2](const std::string& got) {
-    if (got.find("\"frame\":2") != std::string::npos) sawFrame2 = true;
-    const auto restart = got.find("event: restart");
-    return restart != std::string::npos && got.find("\"frame\":0", restart) != std::string::npos;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  post("/api/step", R"({"frames":2})");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!sawFrame2 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_TRUE(sawFrame2) << "the tab never had frame 2";
-  put("[CONTROLS]\nOPEN=VK_F6\n");
-  tab.join();
-  const auto restart = received.find("event: restart\ndata: {}\n\n");
-  ASSERT_NE(restart, std::string::npos) << received.substr(0, 300);
-  const std::string next = received.substr(restart + std::strlen("event: restart\ndata: {}\n\n"));
-  EXPECT_EQ(next.rfind("event: frame\ndata: {", 0), 0u) << next.substr(0, 200);
 }
 
 }  // namespace
