@@ -505,7 +505,16 @@ void pauseGame(bool pause, GameDone done) {
   }
   paused = pause;
   publish();
-  done({});
+  if (!frameWaiting) return done({});
+  // A real-time frame already on its way still runs: the answer waits for
+  // it, so that the clock it says is the one that stopped.
+  enqueue({[] { return std::string(R"({"do":"state"})"); }, nullptr, [done](bool answered, const std::string& state) {
+    std::string observable;
+    std::uint64_t frame = 0;
+    if (!answered) return done(gone(state));
+    takeState(state, observable, frame);
+    done({});
+  }});
 }
 
 void changeGame(const json& change, ClientGone client, GameDone done) {
