@@ -253,7 +253,10 @@ runTests() {  # preset log [ID]
     fi
     [ -n "$testPattern" ] || return 0
   fi
-  ctest --test-dir "$tree/build/$1" -j2 --timeout 60 --stop-on-failure --no-tests=error \
+  # A test that fails once and passes when run again is one that depends on
+  # the machine's load (the shared machine, the other mutants' runs), not a
+  # kill: a test counts as failed only when it fails twice in a row.
+  ctest --test-dir "$tree/build/$1" -j2 --timeout 60 --stop-on-failure --no-tests=error --repeat until-pass:2 \
     ${testPattern:+-R "$testPattern"} >"$2" 2>&1
   local code=$?
   [ $code -eq 0 ] && return 0

@@ -79,8 +79,7 @@ int statusFor(const beast::error_code& failed) {
       failed == asio::error::connection_reset || failed == asio::error::operation_aborted)
     return 0;
   if (failed == http::error::bad_version) return 505;
-  if (failed == http::error::bad_transfer_encoding) return 501;
-  return 400;
+  return 400;  // Content-Length with Transfer-Encoding among them: which one frames the body?
 }
 
 const char* sentenceFor(int status) {
@@ -176,6 +175,9 @@ void Connection::onHead(const beast::error_code& failed) {
   }
   const auto& head = parser_->get();
   if (head.version() != 10 && head.version() != 11) return refuse(505, sentenceFor(505));
+  // Beast frames a body of any other coding as none: its bytes would be read as the next request.
+  const auto coding = head[http::field::transfer_encoding];
+  if (!coding.empty() && !beast::iequals(coding, "chunked")) return refuse(501, sentenceFor(501));
   keepAlive_ = head.keep_alive();
   headOnly_ = head.method() == http::verb::head;
   if (head.count(http::field::host) > 1) return refuse(400, "the request names its Host more than once");

@@ -268,6 +268,20 @@ void childEnded(const std::shared_ptr<Child>& ended, std::string cause) {
   launch(reason.c_str());
 }
 
+// The end of a game by its pidfd. Its readiness is checked before it is
+// believed: a new pidfd that takes the number of one just closed may be
+// handed the old one's readiness (a game killed right after its predecessor
+// was), and a healthy game must not be taken for dead and killed.
+void watchExit(const std::shared_ptr<Child>& watched) {
+  watched->exited->async_wait(Descriptor::wait_read, [watched](const boost::system::error_code& failed) {
+    if (failed) return;
+    siginfo_t ended{};
+    if (::waitid(P_PID, static_cast<id_t>(watched->pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0)
+      return watchExit(watched);
+    childEnded(watched, "");
+  });
+}
+
 // Starts a game process; a new game after the first is handed lastWorld.
 void launch(const char* why) {
   auto next = std::make_shared<Child>();
@@ -292,9 +306,7 @@ void launch(const char* why) {
   const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, spawned.pid, 0));
   if (pidfd >= 0) {
     next->exited = std::make_unique<Descriptor>(*io, pidfd);
-    next->exited->async_wait(Descriptor::wait_read, [next](const boost::system::error_code& failed) {
-      if (!failed) childEnded(next, "");
-    });
+    watchExit(next);
   }
   child = next;
   phase = Phase::Starting;

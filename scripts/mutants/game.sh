@@ -3,7 +3,7 @@
 # built alone, seen by the web. and replay. tests.
 
 m game-frame-limit server play/game/game_main.cpp \
-  '    if (ms < 1 || ms > kMaxFrameMs) return error' '    if (ms < 1 || ms >= kMaxFrameMs) return error' \
+  'ms < 1 || ms > web::kMaxFrameMs) return error' 'ms < 1 || ms >= web::kMaxFrameMs) return error' \
   'a frame of exactly 1000 ms is refused'
 m game-marker-kept server play/game/game_main.cpp \
   '    removeMarker();  // a second marker moves it' '' \
@@ -23,7 +23,8 @@ m game-unmark-kept server play/game/game_main.cpp \
   $'  if (what == "unmark") {\n    removeMarker();' '  if (what == "unmark") {' \
   'removing the marker on the page leaves it on the map'
 m game-clock-ignored server play/game/game_main.cpp \
-  '    tb::setTime(command.value("tick", tb::now()));' '' \
+  $'readClockCommand(command.dump(), tb::now(), tick, problem)) return error(problem);\n    tb::setTime(tick);' \
+  'readClockCommand(command.dump(), tb::now(), tick, problem)) return error(problem);' \
   'the clock-wrap button leaves the clock where it was'
 m game-screen-ignored server play/game/game_main.cpp \
   '  if (change.setScreen) tb::setResolution(change.width, change.height);' '' \
@@ -54,8 +55,8 @@ m replay-version server play/replay/main.cpp \
   '  if (version != web::kSessionVersion)' '  if (false)' \
   'a session of an unknown version is replayed'
 m replay-refused server play/replay/main.cpp \
-  $'    } else if (!step.is_object() || !web::askGame(run.game, step.dump(), answer) ||\n               json::parse(answer, nullptr, false).contains("error")) {' \
-  '    } else if (!step.is_object() || !web::askGame(run.game, step.dump(), answer)) {' \
+  $'    } else if (!web::askGame(run.game, step.dump(), answer) ||\n               json::parse(answer, nullptr, false).contains("error")) {' \
+  '    } else if (!web::askGame(run.game, step.dump(), answer)) {' \
   'a recorded input the game now refuses goes unnoticed'
 m replay-skip-unchanged server play/replay/main.cpp \
   '      const bool changed = recorded || !split || observable != previous;' '      const bool changed = recorded || !split;' \
@@ -70,18 +71,17 @@ m game-frame-calls server play/game/game_main.cpp \
   $'    tb::runFrames(1);\n    keepCalls();' '    tb::runFrames(1);' \
   'no frame lists the native calls it made'
 m game-frame-step server play/game/game_main.cpp \
-  '    tb::setFrameStep(ms);' '' \
+  '    tb::setFrameStep(ms.get<std::uint32_t>());' '' \
   'every frame lasts the testbed'"'"'s own 10 ms, whatever was asked: the clock runs slow'
 m game-vehicle-heading server play/game/game_main.cpp \
   '    to.heading = from.heading;' '' \
   'getting in or out of the vehicle turns the player to the way the other one faced'
-m game-key-flags server play/game/game_main.cpp \
-  'command.value("up", false),
-                     command.value("wasDown", false)' 'command.value("wasDown", false),
-                     command.value("up", false)' \
+m game-key-flags server play/protocol/requests.cpp \
+  'readBool(object, "up", read.up, error) || !readBool(object, "wasDown", read.wasDown, error)' \
+  'readBool(object, "up", read.wasDown, error) || !readBool(object, "wasDown", read.up, error)' \
   'a held key'"'"'s repeats reach the plugin as key-ups'
 m game-restore-clock server play/game/game_main.cpp \
-  $'    tb::setTime(tick);\n    return state();' '    return state();' \
+  $'return error("not a saved world");\n    tb::setTime(tick);' 'return error("not a saved world");' \
   'a settings save sets the clock back to the start'
 m game-json-last-key server play/game/state_json.cpp \
   'for (std::size_t k = 0; k < kKeyNameCount; ++k)' 'for (std::size_t k = 0; k + 1 < kKeyNameCount; ++k)' \
@@ -133,8 +133,8 @@ m game-wine-settings-late server play/game/platform_windows.cpp \
   'tb::frameNumber() > 0' 'tb::frameNumber() > 1' \
   'under Wine the first frame shows the bindings unknown'
 m replay-format server play/replay/main.cpp \
-  '  if (!session.is_object() || session.value("format", "") != web::kSessionFormat)' \
-  '  if (!session.is_object())' \
+  'if (!session.is_object() || session.value("format", json()) != web::kSessionFormat)' \
+  'if (!session.is_object())' \
   'any JSON object is taken for a session, and refused for its version instead'
 m replay-lacks-frames server play/replay/main.cpp \
   ' || !session.value("frames", json()).is_array())' ')' \
@@ -161,7 +161,7 @@ m replay-folder-left server play/replay/main.cpp \
   '  fs::remove_all(run.dir, ignored);' '' \
   'every replay leaves its game folder behind in the temporary folder'
 m replay-restart-settings server play/replay/main.cpp \
-  $'      if (!writeText(run.dir / "trovelyn.ini", step.value("settings", "")) ||\n          !web::restartGameProcess' \
+  $'      if (!writeText(run.dir / "trovelyn.ini", step["settings"].get<std::string>()) ||\n          !web::restartGameProcess' \
   '      if (!web::restartGameProcess' \
   'a recorded settings save restarts the game with the old settings'
 m game-wrong-type server play/game/game_main.cpp \

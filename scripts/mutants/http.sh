@@ -1,12 +1,192 @@
-# Mutants of the play page's HTTP layer (play/server: http_server,
-# http_message, requests, request_guard, page_files, main): sourced by
-# scripts/mutate.sh, which defines m and eq. Subsystem server: built alone,
-# seen by the web. and replay. tests.
+# Mutants of the play page's server on its HTTP side (play/server:
+# connection, server, request_guard, page_files, main; play/protocol's
+# request bodies): sourced by scripts/mutate.sh, which defines m and eq.
+# Subsystem server: built alone, seen by the web. and replay. tests.
 
+# connection: one HTTP connection, its limits and deadlines, the upgrade.
+m web-conn-head-limit server play/server/connection.cpp \
+  'constexpr std::size_t kMaxHeadBytes = 16 * 1024;' 'constexpr std::size_t kMaxHeadBytes = 64 * 1024;' \
+  'a head of 20 KiB is taken'
+m web-conn-body-limit server play/server/connection.cpp \
+  'constexpr std::size_t kMaxBodyBytes = 1024 * 1024;' 'constexpr std::size_t kMaxBodyBytes = 2 * 1024 * 1024;' \
+  'a body of 1.5 MiB is read and held'
+m web-conn-idle-time server play/server/connection.cpp \
+  'constexpr auto kIdleTime = std::chrono::seconds(5);' 'constexpr auto kIdleTime = std::chrono::seconds(60);' \
+  'a kept-alive connection with nothing sent is held a minute, not 5 s'
+m web-conn-head-time server play/server/connection.cpp \
+  'constexpr auto kHeadTime = std::chrono::seconds(5);' 'constexpr auto kHeadTime = std::chrono::seconds(60);' \
+  'a head that trickles in holds the connection a minute before its 408'
+m web-conn-body-time server play/server/connection.cpp \
+  'constexpr auto kBodyTime = std::chrono::seconds(20);' 'constexpr auto kBodyTime = std::chrono::seconds(200);' \
+  'a body that trickles in holds the connection over three minutes before its 408'
+m web-conn-write-time server play/server/connection.cpp \
+  'constexpr auto kWriteTime = std::chrono::seconds(10);' 'constexpr auto kWriteTime = std::chrono::seconds(100);' \
+  'an answer the client does not read holds the connection 100 s'
+m web-conn-hex-f server play/server/connection.cpp \
+  "if (c >= 'a' && c <= 'f') return c - 'a' + 10;" "if (c >= 'a' && c < 'f') return c - 'a' + 10;" \
+  'a path with %2f in it is refused as a bad escape'
+m web-conn-query-in-path server play/server/connection.cpp \
+  $'  target = target.substr(0, target.find(\'?\'));\n' '' \
+  'a path with a query is routed with its query: /api/ws?calls=1 is no WebSocket'
+m web-conn-pct-end server play/server/connection.cpp \
+  '    if (k + 2 >= target.size()) return false;' '    if (k + 2 > target.size()) return false;' \
+  'a path ending in %4 reads one byte past its end'
+eq web-conn-pct-end 'the byte past the path is always the ? of its query or the space before the version, never a hex digit, so a path ending in %4 is still refused'
+m web-conn-pct-swap server play/server/connection.cpp \
+  'path += static_cast<char>(high * 16 + low);' 'path += static_cast<char>(low * 16 + high);' \
+  'an escaped byte in a path decodes with its digits swapped: /%41 names another file'
+m web-conn-pct-skip server play/server/connection.cpp \
+  '    k += 2;' '    k += 1;' \
+  'the second digit of an escape is kept in the path: /%41b reads as /A1b'
+m web-conn-calls-param server play/server/connection.cpp \
+  'return params.find("&calls=1&") != std::string::npos;' 'return params.find("calls=1") != std::string::npos;' \
+  'a WebSocket asked with nocalls=1 gets the native calls'
+m web-conn-431 server play/server/connection.cpp \
+  'if (failed == http::error::header_limit) return 431;' 'if (failed == http::error::header_limit) return 400;' \
+  'a head too large answers 400 instead of 431'
+m web-conn-413 server play/server/connection.cpp \
+  'failed == http::error::buffer_overflow) return 413;' 'failed == http::error::buffer_overflow) return 400;' \
+  'a body too large answers 400 instead of 413'
+m web-conn-501 server play/server/connection.cpp \
+  'if (failed == http::error::bad_transfer_encoding) return 501;' 'if (failed == http::error::bad_transfer_encoding) return 400;' \
+  'a body in gzip answers 400 instead of 501'
+m web-conn-version-status server play/server/connection.cpp \
+  'return refuse(505, sentenceFor(505));' 'return refuse(400, sentenceFor(400));' \
+  'HTTP/2.0 answers 400 instead of 505'
+m web-conn-http10-refused server play/server/connection.cpp \
+  'if (head.version() != 10 && head.version() != 11)' 'if (head.version() != 11)' \
+  'an HTTP/1.0 client is answered 505'
+m web-conn-pipelined server play/server/connection.cpp \
+  $'  if (buffer_.size() > 0) return readHead();\n' '' \
+  'a request sent right behind another on one connection waits until the connection is closed'
+m web-conn-header-limit server play/server/connection.cpp \
+  $'  parser_->header_limit(kMaxHeadBytes);\n' '' \
+  'a head of 12 KiB is refused: Beast'"'"'s own limit is 8 KiB'
+m web-conn-head-timeout-silent server play/server/connection.cpp \
+  '  expireAfter(kHeadTime, &Connection::timeOut);' '  expireAfter(kHeadTime, &Connection::closeNow);' \
+  'a head that trickles in is cut off without its 408'
+m web-conn-head-408 server play/server/connection.cpp \
+  $'  if (failed) {\n    const int status = timedOut_ ? 408 : statusFor(failed);' $'  if (failed) {\n    const int status = statusFor(failed);' \
+  'a head not complete in 5 s is closed without a word, not 408'
+m web-conn-body-408 server play/server/connection.cpp \
+  $'  if (!failed) return handle();\n  const int status = timedOut_ ? 408 : statusFor(failed);' $'  if (!failed) return handle();\n  const int status = statusFor(failed);' \
+  'a body not complete in 20 s is closed without a word, not 408'
+m web-conn-close-ignored server play/server/connection.cpp \
+  '  keepAlive_ = head.keep_alive();' '  keepAlive_ = true;' \
+  'Connection: close, and any HTTP/1.0 request, are kept open after the answer'
+m web-conn-head-body server play/server/connection.cpp \
+  '  if (!headOnly_) res.body() = std::move(reply.body);' '  res.body() = std::move(reply.body);' \
+  'a HEAD request is answered with the body too'
+m web-conn-head-length server play/server/connection.cpp \
+  '  res.content_length(reply.body.size());' '  res.content_length(headOnly_ ? 0 : reply.body.size());' \
+  'HEAD says Content-Length: 0, not the length the GET would send'
+m web-conn-two-hosts server play/server/connection.cpp \
+  'if (head.count(http::field::host) > 1)' 'if (head.count(http::field::host) > 2)' \
+  'a request that names its Host twice is taken'
+m web-conn-guard-ignored server play/server/connection.cpp \
+  '  if (verdict.status != 0) return refuse(verdict.status, verdict.message);' '  if (verdict.status >= 500) return refuse(verdict.status, verdict.message);' \
+  'a request the guard refuses is answered anyway: another site'"'"'s key reaches the game'
+m web-conn-ws-origin server play/server/connection.cpp \
+  '    if (!head[http::field::origin].empty() && !isOwnOrigin(head[http::field::origin], served.port, served.ipv6))' '    if (false)' \
+  'another site'"'"'s page opens the game'"'"'s WebSocket and plays'
+m web-conn-ws-no-origin server play/server/connection.cpp \
+  'if (!head[http::field::origin].empty() && !isOwnOrigin(' 'if (!isOwnOrigin(' \
+  'a WebSocket opened without an Origin (a test, a tool) is refused'
+m web-conn-tab-slot server play/server/connection.cpp \
+  'openTab(std::move(socket_), parser_->release(), calls, std::move(slot_));' 'openTab(std::move(socket_), parser_->release(), calls, nullptr);' \
+  'open tabs do not count against the 128 connections'
+m web-conn-continue-case server play/server/connection.cpp \
+  'beast::iequals(expect, "100-continue")' 'expect == "100-continue"' \
+  'a client that asks for 100-Continue in capitals is not told to go on'
+m web-conn-continue server play/server/connection.cpp \
+  'if (!parser_->is_done() && beast::iequals' 'if (parser_->is_done() && beast::iequals' \
+  'a client that asks for 100 Continue before its body is never told to go on'
+m web-conn-gone-fin server play/server/connection.cpp \
+  'if (failed || self->socket_.available(ignored) == 0) *gone = true;' 'if (failed || self->socket_.available(ignored) == ~std::size_t{0}) *gone = true;' \
+  'a client that closes its connection while its request waits is not noticed: the request is delivered late'
+m web-conn-gone-unset server play/server/connection.cpp \
+  $'    call.gone = gone_;\n    return callApi' '    return callApi' \
+  'a client that has gone still has its waiting request delivered, late'
+m web-conn-fonts-route server play/server/connection.cpp \
+  'if (path_.rfind("/api/", 0) == 0 || path_.rfind("/fonts/", 0) == 0) {' 'if (path_.rfind("/api/", 0) == 0) {' \
+  'the fonts answer 404: the page draws in the browser'"'"'s own'
+m web-conn-ws-plain server play/server/connection.cpp \
+  '    if (path_ == "/api/ws") return refuse(400,' '    if (false) return refuse(400,' \
+  'GET /api/ws without an upgrade answers 405 "takes GET, not GET"'
+m web-conn-page-get-only server play/server/connection.cpp \
+  'if (head.method() != http::verb::get && head.method() != http::verb::head)' 'if (false)' \
+  'a POST to a page file is answered with the file'
+m web-conn-page-type server play/server/connection.cpp \
+  $'  page.type = type;\n' '' \
+  'the page'"'"'s files are served as JSON: the browser runs no script and shows no page'
+m web-conn-security-headers server play/server/connection.cpp \
+  $'  for (const auto& [name, value] : securityHeaders(served.port)) res.set(name, value);\n' '' \
+  'no answer says Content-Security-Policy or X-Frame-Options: another site may show the page in a frame'
+m web-conn-reply-headers server play/server/connection.cpp \
+  $'  for (const auto& [name, value] : reply.headers) res.set(name, value);\n' '' \
+  'answers lose their own headers: a 405 names no Allow, a session download no file name'
+m web-conn-close-header server play/server/connection.cpp \
+  '  res.keep_alive(keepAlive_);' '  res.keep_alive(true);' \
+  'an answer before the connection closes does not say so'
+m web-conn-drain-reset server play/server/connection.cpp \
+  '    if (!self->keepAlive_) return self->drain();' '    if (!self->keepAlive_) return self->closeNow();' \
+  'a refused request is closed at once, its answer lost to a reset while the client still sends'
+m web-conn-refuse-close server play/server/connection.cpp \
+  $'  keepAlive_ = false;\n  answer(errorAnswer(status, message));' '  answer(errorAnswer(status, message));' \
+  'after a refused request the connection stays open: its unread body is read as the next request'
+m web-conn-drain-shut server play/server/connection.cpp \
+  '  socket_.shutdown(tcp::socket::shutdown_send, ignored);' '  if (false) socket_.shutdown(tcp::socket::shutdown_send, ignored);' \
+  'a refused client is kept waiting 2 s for the end of its answer'
+m web-conn-limit-status server play/server/connection.cpp \
+  'refuseAtOnce(503, message);' 'refuseAtOnce(500, message);' \
+  'a connection past the limit is answered 500, as if the server had failed'
+
+# server: the listeners, the connection limit, the start.
+m web-srv-connection-limit server play/server/server.cpp \
+  'constexpr std::size_t kMaxConnections = 128;' 'constexpr std::size_t kMaxConnections = 1024;' \
+  'a client may hold 1024 connections open at once'
+m web-srv-limit-edge server play/server/server.cpp \
+  'if (openConnections >= kMaxConnections) {' 'if (openConnections > kMaxConnections) {' \
+  'a 129th connection is taken'
+m web-srv-count-down server play/server/server.cpp \
+  'std::shared_ptr<void> slot(nullptr, [](void*) { --openConnections; });' 'std::shared_ptr<void> slot(nullptr, [](void*) {});' \
+  'closed connections still count: after 128 the server refuses every one'
+m web-srv-in-use-message server play/server/server.cpp \
+  'error = failed == asio::error::address_in_use' 'error = failed == asio::error::access_denied' \
+  'a second server on the port is not told that the port is in use'
+m web-srv-listen-any server play/server/server.cpp \
+  '{asio::ip::address_v4::loopback(), static_cast<unsigned short>(options.port)}' '{asio::ip::address_v4::any(), static_cast<unsigned short>(options.port)}' \
+  'the server listens on every network, not only on this machine'
+m web-srv-bind-exit server play/server/server.cpp \
+  $'    std::fprintf(stderr, "trovelyn-web: %s\\n", error.c_str());\n    return 1;' $'    std::fprintf(stderr, "trovelyn-web: %s\\n", error.c_str());\n    return 0;' \
+  'a server that cannot listen exits 0'
+m web-srv-bind-reason server play/server/server.cpp \
+  $'    std::fprintf(stderr, "trovelyn-web: %s\\n", error.c_str());\n    return 1;' '    return 1;' \
+  'a server that cannot take its port exits without saying why'
+m web-srv-bound-port server play/server/server.cpp \
+  'at.port = v4.local_endpoint().port();' 'at.port = options.port;' \
+  '--port 0 names port 0 instead of the one it got'
+m web-srv-v6-port server play/server/server.cpp \
+  '{asio::ip::address_v6::loopback(), static_cast<unsigned short>(at.port)}' '{asio::ip::address_v6::loopback(), static_cast<unsigned short>(options.port)}' \
+  'with --port 0, [::1] listens on a port of its own: the address printed does not answer there'
+m web-srv-v6-accept server play/server/server.cpp \
+  $'    if (at.ipv6) acceptOn(v6);\n' '' \
+  'a connection to [::1] is never answered'
+m web-srv-game-exit server play/server/server.cpp \
+  $'      status = 1;\n' '' \
+  'a game that does not start ends the server with status 0'
+m web-srv-flush server play/server/server.cpp \
+  $'    std::fflush(stdout);\n' '' \
+  'the line that names the address stays in the buffer when the output is a pipe: whoever waits for it waits on'
+m web-srv-sigterm server play/server/server.cpp \
+  'asio::signal_set signals(io, SIGINT, SIGTERM);' 'asio::signal_set signals(io, SIGINT);' \
+  'SIGTERM kills the server at once: the game is left without its plugin unloaded'
+
+# request_guard: which requests are answered at all, and the headers of every answer.
 m web-guard-origin server play/server/request_guard.cpp \
-  '(head.origin.substr(0, 7) != "http://" || !isOwnHost(head.origin.substr(7), portText))' \
-  'head.origin.substr(0, 7) != "http://"' \
-  'a change from another site'"'"'s page is taken'
+  'return origin.substr(0, 7) == "http://" && isOwnHost(origin.substr(7), std::to_string(port), ipv6);' \
+  'return (void)port, (void)ipv6, origin.substr(0, 7) == "http://";' \
+  'a change from another site'"'"'s page is taken, and its WebSocket opened'
 m web-guard-delete server play/server/request_guard.cpp \
   'return method == "POST" || method == "PUT" || method == "DELETE";' 'return method == "POST" || method == "PUT";' \
   'a DELETE is taken without checking where it came from'
@@ -17,25 +197,41 @@ m web-guard-media-case server play/server/request_guard.cpp \
   "if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != type[k]) return false;" \
   'if (c != type[k]) return false;' \
   'Content-Type: Application/JSON is refused'
-m web-http-reason server play/server/http_message.cpp \
-  '{409, "Conflict"},' '{409, "Gone"},' \
-  'a 409 answer carries the wrong reason phrase'
-m web-http-pct-end server play/server/http_message.cpp \
-  '    if (k + 2 >= raw.size()) return false;' '    if (k + 2 > raw.size()) return false;' \
-  'a path ending in %4 reads one byte past its end'
-eq web-http-pct-end 'the byte past the decoded path is always the space before the version or the ?, never a hex digit, so a path ending in %4 is still refused'
-m web-http-version server play/server/http_message.cpp \
-  '    return fail(status, error, 505, "this server speaks HTTP/1.1");' '    return fail(status, error, 400, "this server speaks HTTP/1.1");' \
-  'HTTP/2.0 answers 400 instead of 505'
-m web-http-body-limit server play/server/http_message.cpp \
-  '  if (framing.length > kMaxBodyBytes) return fail' '  if (framing.length >= kMaxBodyBytes) return fail' \
-  'a body of exactly the largest size is refused'
-m web-http-two-lengths server play/server/http_message.cpp \
-  '  if (lengths + codings > 1) return fail' '  if (lengths > 1) return fail' \
-  'Content-Length with Transfer-Encoding is taken (request smuggling)'
-m web-http-crlf server play/server/http_message.cpp \
-  'head += name + ": " + value + "\r\n";' 'head += name + ": " + value + "\n";' \
-  'answer headers end in LF, not CR LF'
+m web-guard-host-colon server play/server/request_guard.cpp \
+  "host[name.size()] == ':' && " '' \
+  'a Host of localhost#8123 is taken as the own name'
+m web-guard-del server play/server/request_guard.cpp \
+  'static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;' 'static_cast<unsigned char>(c) < 0x20) return true;' \
+  'a path with DEL in it is routed'
+m web-guard-no-origin server play/server/request_guard.cpp \
+  '  if (!head.origin.empty() && !isOwnOrigin(head.origin, port, ipv6))' '  if (!isOwnOrigin(head.origin, port, ipv6))' \
+  'a change from curl, which sends no Origin, is refused'
+m web-guard-ipv6-name server play/server/request_guard.cpp \
+  "if ((ipv6 || name[0] != '[') &&" "if ((ipv6 && name[0] != '[') &&" \
+  'the page at [::1] is refused 403'
+m web-guard-control server play/server/request_guard.cpp \
+  'if (hasControlByte(head.path))' 'if (false && hasControlByte(head.path))' \
+  '/style.css%00.html is routed: a control byte reaches the file lookup'
+m web-guard-put-type server play/server/request_guard.cpp \
+  '    if (!isMediaType(head.contentType, "text/plain"))' '    if (false && !isMediaType(head.contentType, "text/plain"))' \
+  'a settings save sent as a form is taken: any page could rewrite trovelyn.ini'
+m web-guard-post-type server play/server/request_guard.cpp \
+  '} else if (head.method == "POST" && !isMediaType(head.contentType, "application/json")) {' '} else if (false) {' \
+  'a form posted to /api/key is taken: any page could press keys in the game'
+m web-guard-media-params server play/server/request_guard.cpp \
+  $'  contentType = contentType.substr(0, contentType.find(\';\'));\n' '' \
+  'Content-Type: application/json; charset=utf-8 is refused'
+m web-guard-frame-options server play/server/request_guard.cpp \
+  $'          {"X-Frame-Options", "DENY"},\n' '' \
+  'no answer says X-Frame-Options: an older browser lets another site frame the page'
+m web-guard-csp-frames server play/server/request_guard.cpp \
+  "form-action 'none'; frame-ancestors 'none'\"}," "form-action 'none'\"}," \
+  'the policy lets any site show the page in a frame'
+m web-guard-nosniff server play/server/request_guard.cpp \
+  $'          {"X-Content-Type-Options", "nosniff"},\n' '' \
+  'no answer says nosniff: a browser may run a JSON answer as a script'
+
+# page_files: which file a path names.
 m web-page-traversal server play/server/page_files.cpp \
   'if (inside.size() <= pageFolder.size() + 1 || inside.substr(0, pageFolder.size()) != pageFolder ||' \
   'if (inside.size() <= pageFolder.size() + 1 ||' \
@@ -46,6 +242,17 @@ m web-page-index server play/server/page_files.cpp \
 m web-page-type server play/server/page_files.cpp \
   '{".js", "text/javascript; charset=utf-8"},' '{".js", "text/plain; charset=utf-8"},' \
   'the page'"'"'s scripts served as plain text: the browser runs none'
+m web-page-default-type server play/server/page_files.cpp \
+  'return "application/octet-stream";' 'return "text/html; charset=utf-8";' \
+  'a page file of unknown type is served as HTML'
+m web-page-regular server play/server/page_files.cpp \
+  '!S_ISREG(found.st_mode)) return false;' 'S_ISDIR(found.st_mode)) return false;' \
+  'a named pipe in the page folder is opened: the answer never comes'
+m web-page-sibling server play/server/page_files.cpp \
+  $' ||\n      inside[pageFolder.size()] != \'/\')' ')' \
+  'a file beside the page folder whose name starts with the folder'"'"'s is served'
+
+# requests: the bodies of the page's requests.
 m web-req-step-limit server play/protocol/requests.cpp \
   'number.get<std::int64_t>() > limit) {' 'number.get<std::int64_t>() >= limit) {' \
   'a step of exactly the most frames is refused'
@@ -67,170 +274,6 @@ m web-req-screen server play/protocol/requests.cpp \
 m web-req-marker-z server play/protocol/requests.cpp \
   'readCoordinate(object, "z", false, position.z, error);' 'readCoordinate(object, "z", true, position.z, error);' \
   'a marker without z is refused'
-m web-main-port-limit server play/server/main.cpp \
-  'value < 0 || value > 65535) return false;' 'value < 0 || value > 65536) return false;' \
-  '--port 65536 is taken'
-m web-main-bad-option server play/server/main.cpp \
-  $'      usage();\n      return 2;' $'      usage();\n      continue;' \
-  'an unknown option is warned about but the server starts'
-m web-main-sample-ini server play/server/main.cpp \
-  '  if (ownDir && !fs::exists(dir / "trovelyn.ini"))' '  if (ownDir || !fs::exists(dir / "trovelyn.ini"))' \
-  'a game folder named with --dir gets the sample trovelyn.ini written into it'
-m web-srv-head-body server play/server/http_server.cpp \
-  '  if (!c.headOnly) c.out += response.body;' '  c.out += response.body;' \
-  'a HEAD request is answered with the body too'
-m web-srv-http10-close server play/server/http_server.cpp \
-  '  c.close = c.request.http10 || c.request.header("connection") == "close";' '  c.close = c.request.header("connection") == "close";' \
-  'an HTTP/1.0 request'"'"'s connection is kept open after the answer'
-m web-srv-continue server play/server/http_server.cpp \
-  'c.request.header("expect") == "100-continue"' 'c.request.header("expect") == "100-Continue"' \
-  'a client that asks for 100 Continue waits for ever'
-m web-srv-chunk-too-large server play/server/http_server.cpp \
-  '    case Chunks::TooLarge: return refuse(c, 413, "the body is too large");' '    case Chunks::TooLarge: return refuse(c, 400, "the body is too large");' \
-  'a chunked body too large answers 400 instead of 413'
-m web-srv-channel server play/server/http_server.cpp \
-  '      if (c.stage != Stage::Stream || (event.channel >= 0 && event.channel != c.channel)) continue;' \
-  '      if (c.stage != Stage::Stream) continue;' \
-  'each tab gets both kinds of changes, with and without the calls'
-m web-srv-timeout-status server play/server/http_server.cpp \
-  '    refuse(c, 408, "the request took too long to arrive");' '    refuse(c, 400, "the request took too long to arrive");' \
-  'a request that trickles in answers 400 instead of 408'
-m web-srv-pipelined server play/server/http_server.cpp \
-  '  if (!c.in.empty()) takeHead(id, c, check);' '  if (c.in.empty()) takeHead(id, c, check);' \
-  'a request sent right behind another on one connection waits for ever'
-m web-srv-chunk-decimal server play/server/http_server.cpp \
-  'std::snprintf(size, sizeof size, "%zx\r\n", text.size());' 'std::snprintf(size, sizeof size, "%zu\r\n", text.size());' \
-  'event stream chunks sized in decimal: every tab'"'"'s stream breaks'
-m web-srv-listen-any server play/server/http_server.cpp \
-  'address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);' 'address.sin_addr.s_addr = htonl(INADDR_ANY);' \
-  'the server listens on every network, not only on this machine'
-m web-srv-backlog-whole server play/server/http_server.cpp \
-  $'        ++streamChanges;\n        continue;' '        continue;' \
-  'a tab that fell behind and missed frames is then sent changes to a state it lacks'
-m web-srv-drain-reset server play/server/http_server.cpp \
-  $'  ::shutdown(c.fd, SHUT_WR);\n  c.stage = Stage::Drain;\n  c.deadline = Clock::now() + kDrainTime;\n  return true;' '  return false;' \
-  'a refused request is closed at once, its answer lost to a reset while the client still sends'
-
-# http_message: reading heads, framing and chunks, writing answers.
-m web-http-pct-swap server play/server/http_message.cpp \
-  'path += static_cast<char>(high * 16 + low);' 'path += static_cast<char>(low * 16 + high);' \
-  'an escaped byte in a path decodes with its digits swapped: /a%2Fb names another file'
-m web-http-hex-f server play/server/http_message.cpp \
-  "if (c >= 'a' && c <= 'f') return c - 'a' + 10;" "if (c >= 'a' && c < 'f') return c - 'a' + 10;" \
-  'a path with %2f and a chunk sized in lower-case f are refused'
-m web-http-pct-skip server play/server/http_message.cpp \
-  $'    path += static_cast<char>(high * 16 + low);\n    k += 2;' $'    path += static_cast<char>(high * 16 + low);\n    k += 1;' \
-  'the second digit of an escape is kept in the path: /%41b reads as /A1b'
-m web-http-method-case server play/server/http_message.cpp \
-  "if (c < 'A' || c > 'Z') return fail(status, error, 400" "if (c < 'A' || c > 'z') return fail(status, error, 400" \
-  'a lower-case method is taken'
-m web-http-http10-refused server play/server/http_message.cpp \
-  'if (version != "HTTP/1.1" && version != "HTTP/1.0")' 'if (version != "HTTP/1.1")' \
-  'an HTTP/1.0 client is answered 505'
-m web-http-query-in-path server play/server/http_message.cpp \
-  'decodePath(std::string_view(request.target).substr(0, request.target.find('"'"'?'"'"')), request.path)' \
-  'decodePath(request.target, request.path)' \
-  'a path with a query is routed with its query: /api/events?calls=1 answers 404'
-m web-http-name-space server play/server/http_message.cpp \
-  "if (c == ' ' || c == '\\t' || isControl(c)) return fail" "if (isControl(c)) return fail" \
-  'a header with a space before its colon is taken under another name'
-m web-http-trim-end server play/server/http_message.cpp \
-  "while (!text.empty() && (text.back() == ' ' || text.back() == '\\t')) text.remove_suffix(1);" \
-  "while (!text.empty() && text.back() == '\\t') text.remove_suffix(1);" \
-  'a Host header with a space after it is refused as a foreign name'
-m web-http-value-tab server play/server/http_message.cpp \
-  "if (isControl(c) && c != '\\t') return fail" "if (isControl(c)) return fail" \
-  'a header value with a tab in it is refused'
-m web-http-length-digits server play/server/http_message.cpp \
-  'length.size() > 18) return fail' 'length.size() > 20) return fail' \
-  'a Content-Length of 2^64 + 1 wraps to 1: the rest of the body is read as a request of its own'
-m web-http-set-header-twice server play/server/http_message.cpp \
-  $'      old = std::move(value);\n      return;' '      old = std::move(value);' \
-  'a header set twice is sent twice'
-m web-http-chunk-size-digits server play/server/http_message.cpp \
-  'digits.size() > 8) result = Chunks::Bad;' 'digits.size() > 9) result = Chunks::Bad;' \
-  'a chunk size of nine digits answers 413 instead of 400'
-m web-http-chunk-total server play/server/http_message.cpp \
-  'size > kMaxBodyBytes - body.size()) result = Chunks::TooLarge;' 'size > kMaxBodyBytes) result = Chunks::TooLarge;' \
-  'a chunked body of many chunks is held past the limit'
-m web-http-close-header server play/server/http_message.cpp \
-  'if (close) head += "Connection: close\r\n";' 'if (close && response.status >= 400) head += "Connection: close\r\n";' \
-  'only an error answer says the connection closes after it'
-m web-http-error-field server play/server/http_message.cpp \
-  'nlohmann::json{{"error", message}}' 'nlohmann::json{{"message", message}}' \
-  'error answers carry no "error": the page shows no reason'
-
-# http_server: connections, their stages and the event streams.
-m web-srv-chunk-end server play/server/http_server.cpp \
-  '  out += size + text + "\r\n";' '  out += size + text;' \
-  'event stream chunks are not ended: every tab'"'"'s stream breaks'
-m web-srv-stream-first server play/server/http_server.cpp \
-  '    if (!response.body.empty()) appendChunk(c.out, response.body);' '    if (!response.body.empty()) c.out += response.body;' \
-  'a stream'"'"'s first event is sent without its chunk size: the tab'"'"'s stream breaks at once'
-m web-srv-stream-channel-set server play/server/http_server.cpp \
-  '    c.channel = response.eventChannel;' '' \
-  'a tab that asks for the calls gets the stream without them'
-m web-srv-refuse-close server play/server/http_server.cpp \
-  $'  response.set_content(errorBody(message), "application/json");\n  c.close = true;' \
-  '  response.set_content(errorBody(message), "application/json");' \
-  'after a malformed request the connection stays open: its unread bytes are read as the next request'
-m web-srv-guard-close server play/server/http_server.cpp \
-  $'  if (check(c.request, refused)) {\n    c.close = true;' '  if (check(c.request, refused)) {' \
-  'after a refused request the connection stays open: its body is read as the next request'
-m web-srv-head-as-get server play/server/http_server.cpp \
-  '  if (c.headOnly) c.request.method = "GET";' '' \
-  'a HEAD request for a page file answers 404'
-m web-srv-body-erase server play/server/http_server.cpp \
-  '    c.in.erase(0, c.framing.length);' '' \
-  'the body of a request is read again as the next request on its connection'
-m web-srv-body-wait server play/server/http_server.cpp \
-  '    if (c.in.size() < c.framing.length) return;' '    if (c.in.size() <= c.framing.length) return;' \
-  'a request whose body came whole waits until it times out'
-m web-srv-body-whole server play/server/http_server.cpp \
-  '    c.request.body = c.in.substr(0, c.framing.length);' '    c.request.body = c.in;' \
-  'a request sent right behind another is taken into the first one'"'"'s body'
-m web-srv-chunk-bad-status server play/server/http_server.cpp \
-  '    case Chunks::Bad: return refuse(c, 400, "the chunked body is malformed");' \
-  '    case Chunks::Bad: return refuse(c, 413, "the chunked body is malformed");' \
-  'a malformed chunked body answers 413 instead of 400'
-m web-srv-head-open-limit server play/server/http_server.cpp \
-  '    if (c.in.size() > kMaxHeadBytes) refuse(c, 431, "the request'"'"'s head is too large");' \
-  '    if (c.in.size() > 64 * kMaxHeadBytes) refuse(c, 431, "the request'"'"'s head is too large");' \
-  'a head that never ends is held until it times out, a megabyte a client'
-m web-srv-head-end-limit server play/server/http_server.cpp \
-  '  if (end > kMaxHeadBytes) return refuse(c, 431,' '  if (end > 4 * kMaxHeadBytes) return refuse(c, 431,' \
-  'a head of 20 KiB that comes at once is taken'
-m web-srv-head-erase server play/server/http_server.cpp \
-  '  c.in.erase(0, end + 4);' '  c.in.erase(0, end + 2);' \
-  'every body starts with the head'"'"'s last CR LF'
-m web-srv-continue-text server play/server/http_server.cpp \
-  'c.out += "HTTP/1.1 100 Continue\r\n\r\n";' 'c.out += "HTTP/1.1 100 Continue\r\n";' \
-  'a 100 Continue without its blank line: the client reads the answer as its headers'
-m web-srv-head-reset server play/server/http_server.cpp \
-  $'  c.request = {};\n  c.headOnly = false;' '  c.request = {};' \
-  'a request refused right after a HEAD on its connection is answered without its body'
-m web-srv-send-offset server play/server/http_server.cpp \
-  '::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);' \
-  '::send(c.fd, c.out.data(), c.out.size() - c.sent, MSG_NOSIGNAL);' \
-  'a page file bigger than the socket takes at once arrives with its start repeated'
-m web-srv-idle-quiet server play/server/http_server.cpp \
-  '  if (c.stage == Stage::Body || (c.stage == Stage::Head && !c.in.empty())) {' \
-  '  if (c.stage == Stage::Body || c.stage == Stage::Head) {' \
-  'a kept-alive connection left idle is sent a 408 the client never asked for'
-m web-srv-in-use-message server play/server/http_server.cpp \
-  '    error = errno == EADDRINUSE ? "port "' '    error = errno == EACCES ? "port "' \
-  'a second server on the port is not told that the port is in use'
-m web-srv-bind-order server play/server/http_server.cpp \
-  'address.sin_port = htons(static_cast<std::uint16_t>(port));' 'address.sin_port = static_cast<std::uint16_t>(port);' \
-  '--port 8123 listens on another port'
-m web-srv-bound-port server play/server/http_server.cpp \
-  '  return ntohs(address.sin_port);' '  return port;' \
-  '--port 0 names port 0 instead of the one it got'
-m web-srv-answer-close server play/server/http_server.cpp \
-  '  c.out += answerHead(response, c.close);' '  c.out += answerHead(response, false);' \
-  'an answer before the connection closes does not say so'
-
-# requests: the bodies of the page's requests.
 m web-req-bool-default server play/protocol/requests.cpp \
   $'  if (found == object.end()) {\n    value = false;' $'  if (found == object.end()) {\n    value = true;' \
   'a key without "repeat" is taken as a repeat'
@@ -269,6 +312,15 @@ m web-req-utf8-least server play/protocol/requests.cpp \
   'a settings file with an overlong three-byte sequence is taken as text'
 
 # main: the command line.
+m web-main-port-limit server play/server/main.cpp \
+  'value < 0 || value > 65535) return false;' 'value < 0 || value > 65536) return false;' \
+  '--port 65536 is taken'
+m web-main-bad-option server play/server/main.cpp \
+  $'      usage();\n      return 2;' $'      usage();\n      continue;' \
+  'an unknown option is warned about but the server starts'
+m web-main-sample-ini server play/server/main.cpp \
+  '  if (ownDir && !fs::exists(dir / "trovelyn.ini"))' '  if (ownDir || !fs::exists(dir / "trovelyn.ini"))' \
+  'a game folder named with --dir gets the sample trovelyn.ini written into it'
 m web-main-port-empty server play/server/main.cpp \
   "if (*text == '\\0' || *end != '\\0' ||" "if (*end != '\\0' ||" \
   '--port "" is taken as port 0'
@@ -278,32 +330,12 @@ m web-main-port-junk server play/server/main.cpp \
 m web-main-has-value server play/server/main.cpp \
   'const bool hasValue = k + 1 < argc;' 'const bool hasValue = k < argc;' \
   '--page as the last word crashes the server instead of showing the usage'
-m web-main-game-exit server play/server/main.cpp \
-  $'the game did not start: %s\\n", error.c_str());\n    return 1;' $'the game did not start: %s\\n", error.c_str());\n    return 0;' \
-  'a game that does not start ends the server with status 0'
 m web-main-dir-exit server play/server/main.cpp \
   $'failed.message().c_str());\n    return 1;' $'failed.message().c_str());\n    return 2;' \
   'a game folder that cannot be made ends the server with the usage'"'"'s status 2'
-m web-main-served-exit server play/server/main.cpp \
-  'return served ? 0 : 1;' 'return served ? 0 : 2;' \
-  'a server that cannot listen ends with the usage'"'"'s status 2'
-
-# page_files and request_guard.
-m web-page-default-type server play/server/page_files.cpp \
-  'return "application/octet-stream";' 'return "text/html; charset=utf-8";' \
-  'a page file of unknown type is served as HTML'
-m web-page-regular server play/server/page_files.cpp \
-  '!S_ISREG(found.st_mode)) return false;' 'S_ISDIR(found.st_mode)) return false;' \
-  'a named pipe in the page folder is opened: the answer never comes'
-m web-page-sibling server play/server/page_files.cpp \
-  $' ||\n      inside[pageFolder.size()] != \'/\')' ')' \
-  'a file beside the page folder whose name starts with the folder'"'"'s is served'
-m web-guard-host-colon server play/server/request_guard.cpp \
-  "host[name.size()] == ':' && " '' \
-  'a Host of localhost#8123 is taken as the own name'
-m web-guard-del server play/server/request_guard.cpp \
-  'static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;' 'static_cast<unsigned char>(c) < 0x20) return true;' \
-  'a path with DEL in it is routed'
-m web-guard-no-origin server play/server/request_guard.cpp \
-  $'  if (!head.origin.empty() &&\n      (head.origin' $'  if ((head.origin' \
-  'a change from curl, which sends no Origin, is refused'
+m web-main-sigpipe server play/server/main.cpp \
+  'signal(SIGPIPE, SIG_IGN);' 'signal(SIGPIPE, SIG_DFL);' \
+  'a game that dies while a line is on its way to it takes the server down with it'
+m web-main-sigxfsz server play/server/main.cpp \
+  'signal(SIGXFSZ, SIG_IGN);' 'signal(SIGXFSZ, SIG_DFL);' \
+  'a save past a file-size limit stops the server instead of answering 500'

@@ -67,7 +67,8 @@ m chk-report-switch-two check tools/check/report.cpp \
   '  if (inFile && value != 1 && text != "0")' '  if (inFile && value == 0 && text != "0")' \
   'WRITE_COORDS=2 is no longer warned about'
 m chk-report-repeat-case check tools/check/report.cpp \
-  '    if (!seen.insert(folded(key)).second) {' '    if (!seen.insert(key).second) {' \
+  $'    if (same.front() != k) {\n      warnAlike(w, again, same, 1, k);' \
+  $'    if (same.front() != k && keys[same.front()] == key) {\n      warnAlike(w, again, same, 1, k);' \
   'open= after OPEN= is not reported as read never'
 m chk-report-exit check tools/check/report.cpp \
   '  return w.warnings == 0 ? kExitClean : kExitWarnings;' '  return kExitClean;' \
@@ -170,10 +171,11 @@ m chk-report-colour-listed check tools/check/report.cpp \
   $'    if (text.empty()) {\n      w.line(std::string(key) + " = "' \
   'an empty colour in the file is shown as a default and not warned about'
 m chk-report-section-fold check tools/check/report.cpp \
-  '    if (!seen.insert(folded(section)).second) {' '    if (!seen.insert(section).second) {' \
+  $'    if (same.front() != k) {\n      if (listed(read, section))' \
+  $'    if (same.front() != k && sections[same.front()] == section) {\n      if (listed(read, section))' \
   '[controls] after [CONTROLS] is not reported as ignored'
 m chk-report-before-section check tools/check/report.cpp \
-  '  for (const std::string& key : readNames("", path))' '  for (const std::string& key : readNames(nullptr, path))' \
+  'const std::vector<std::string> stray = readNames("", path);' 'const std::vector<std::string> stray = readNames(nullptr, path);' \
   'every section is reported as a key before any section'
 m chk-report-plural check tools/check/report.cpp \
   '    w.line(std::to_string(w.warnings) + (w.warnings == 1 ? " warning." : " warnings."));' \
