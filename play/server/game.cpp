@@ -421,6 +421,14 @@ void onBeat(const boost::system::error_code& cancelled) {
   beat->async_wait(onBeat);
 }
 
+// A key in real time does not wait for the beat: the frame that delivers it
+// runs as soon as the key is with the game, and the beat goes on from there.
+void frameForKey() {
+  if (options.stepped || paused || phase != Phase::Running || frameWaiting || !beat) return;
+  nextDeadline = Clock::now();
+  onBeat({});
+}
+
 // The tick a key arriving now is given: the moment between two frames at which it came.
 std::uint32_t tickForKeyArrivingNow() {
   if (options.stepped || paused) return lastTick;
@@ -476,6 +484,7 @@ void sendKey(const KeyEvent& event, const KeyMessageParts& message, ClientGone c
            [key, tick, done](bool answered, const std::string& why) {
              if (!answered) return done(gone(why), 0);
              recordInput(session, *key);
+             frameForKey();
              done({}, *tick);
            }});
 }

@@ -137,10 +137,13 @@ void Tab::read() {
 void Tab::take(const std::string& text) {
   const json request = json::parse(text, nullptr, false);
   const json id = request.is_object() ? request.value("id", json()) : json();
+  // The API's answers are JSON already: put in as they are, not parsed again
+  // (a session at hours of play is megabytes, and this thread runs the frames).
   const auto replyWith = [self = shared_from_this(), id](const Answer& answer) {
-    json body = json::parse(answer.body, nullptr, false);
-    if (body.is_discarded()) body = answer.body;
-    self->send(dump(json{{"type", "reply"}, {"id", id}, {"status", answer.status}, {"body", body}}), false);
+    const std::string body = answer.type == "application/json" && !answer.body.empty() ? answer.body : dump(answer.body);
+    self->send(R"({"type":"reply","id":)" + id.dump() + R"(,"status":)" + std::to_string(answer.status) +
+                   R"(,"body":)" + body + "}",
+               false);
   };
   if (!id.is_number_integer() || !request.value("method", json()).is_string() ||
       !request.value("path", json()).is_string())
