@@ -352,3 +352,89 @@ m page-set-log-switch page play/page/settings.js \
   "effective.logEnabled === 1 ? '1: the position log is on'" "effective.logEnabled ? '1: the position log is on'" \
   'WRITE_COORDS=2 shown as on'
 
+
+# ---- The tab's WebSocket (api.js) and what the page makes of its
+# messages: replies by id, frames ordered by game, restarts, the game down.
+m page-api-reply-id page play/page/api.js \
+  '        const entry = pending.get(message.id);' '        const entry = pending.get(nextId);' \
+  'a reply settles the latest request, not the one it answers: a refused marker reads as the save'"'"'s answer'
+m page-api-close-settles page play/page/api.js \
+  '      settleAll(made, { ok: false, error: CUT_OFF });' '' \
+  'a request whose socket drops before its reply waits for ever: the save says Saving… until the page is reloaded'
+m page-api-settle-own page play/page/api.js \
+  '      if (entry.socket === which) {' '      {' \
+  'the close of a socket given up on fails the requests already sent on the new one'
+m page-api-waiting-sent page play/page/api.js \
+  '      for (const entry of waiting.splice(0)) transmit(made, entry);' '' \
+  'a key pressed while the socket connects never reaches the game'
+m page-api-waiting-failed page play/page/api.js \
+  '      for (const entry of waiting.splice(0)) entry.resolve({ ok: false, error: NO_SERVER });' '' \
+  'a request made while a socket connects that never opens waits for ever'
+m page-api-retire-owed page play/page/api.js \
+  '    if (!owes()) old.close();' '    old.close();' \
+  'a socket given up on closes under the replies it owes: a key sent as the developer section opens fails'
+m page-api-old-frames page play/page/api.js \
+  '      } else if (made === socket) {' '      } else {' \
+  'a socket given up on still draws its frames, between the new one'"'"'s'
+m page-api-old-close page play/page/api.js \
+  '      if (made !== socket) return;
+      socket = null;' '      socket = null;' \
+  'the close of a socket given up on counts as a drop: the page says reconnecting and opens yet another'
+m page-api-put-method page play/page/api.js \
+  "export const putText = (path, text) => channel.request('PUT', path, text);" \
+  "export const putText = (path, text) => channel.request('POST', path, text);" \
+  'a save goes as a POST: the server refuses it (405) and nothing is saved'
+m page-main-old-game page play/page/main.js \
+  '  return game > shownGame || (game === shownGame && state.frame >= latestFrame);' \
+  '  return game > shownGame || state.frame >= latestFrame;' \
+  'a late frame of the game before a restart is drawn over the new game'"'"'s'
+m page-main-new-game page play/page/main.js \
+  '  return game > shownGame || (game === shownGame && state.frame >= latestFrame);' \
+  '  return game === shownGame && state.frame >= latestFrame;' \
+  'after a restart the new game'"'"'s frames (from 0 again) are not shown until it passes the old one'"'"'s count'
+m page-main-restart-reply page play/page/main.js \
+  '  if (restart && !restart.awaitingReply && shownGame > restart.from) endRestart();' \
+  '  if (restart && shownGame > restart.from) endRestart();' \
+  'the save says Saved on the new game'"'"'s frame, before the server has answered it'
+m page-main-restart-game page play/page/main.js \
+  '  if (restart && !restart.awaitingReply && shownGame > restart.from) endRestart();' \
+  '  if (restart && !restart.awaitingReply) endRestart();' \
+  'the save says Saved once it is answered, before the new game has drawn a frame'
+m page-main-save-refused page play/page/main.js \
+  '    else endRestart();' '' \
+  'a save refused leaves the page saying restarting, its errors hidden'
+m page-main-restart-keeps-save page play/page/main.js \
+  '    restart ??= {' '    restart = {' \
+  'the restart message forgets that this tab'"'"'s save is not answered yet: Saved before the reply'
+m page-main-restart-from page play/page/main.js \
+  'message.game - 1 : shownGame' 'message.game : shownGame' \
+  'another tab'"'"'s save leaves the page saying restarting while the new game plays'
+m page-main-restart-outlives page play/page/main.js \
+  '      if (restart) restart.from = -1;' '' \
+  'a restart whose socket dropped never ends when the server, started again, counts its games from 1 again'
+m page-main-reconnect-frame page play/page/main.js \
+  "      shownGame = -1;
+      latestFrame = -1;
+      connection = 'open';" "      connection = 'open';" \
+  'after a reconnect to a server started again, its frames (a lower game or frame) are never shown'
+m page-main-news-cleared page play/page/main.js \
+  "  document.addEventListener(type, () => { if (\$('game-news').textContent) showNews(''); });" '' \
+  'the news that the game stopped stays after the player has pressed a key'
+m page-main-news-timeout page play/page/main.js \
+  "  if (text) newsTimer = setTimeout(() => showNews(''), 20000);" '' \
+  'the news that the game stopped stays for good while the player does nothing'
+m page-main-down-dims page play/page/main.js \
+  '  setOffline(Boolean(down));' '  setOffline(false);' \
+  'a game the server gave up on leaves the page bright, its buttons live'
+m page-main-down-same-game page play/page/main.js \
+  '  if (gameDown && shownGame > gameDown.game) showGameDown(null);' '  if (gameDown) showGameDown(null);' \
+  'a late frame of the game that stopped lifts the word that it is down'
+m page-main-down-lifted page play/page/main.js \
+  '  if (gameDown && shownGame > gameDown.game) showGameDown(null);' '' \
+  'the page stays dimmed after a save has started a new game'
+m page-set-saving page play/page/settings.js \
+  '    onSaving();' '' \
+  'a save in progress does not say restarting, nor Saved once the new game plays'
+m page-set-refused-answered page play/page/settings.js \
+  '      onSaveAnswered(false);' '' \
+  'a save refused leaves the page saying restarting, its errors hidden'
