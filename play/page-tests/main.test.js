@@ -232,6 +232,20 @@ test('a game that died: the page says so until the next key; one the server gave
   assert.equal(text('alert'), '');
 });
 
+test('the news that the game stopped goes by itself after 20 s when no key comes', async (t) => {
+  const page = await playPage();
+  const { text, tell, server } = page;
+  server.state = frame(600);
+  await page.open();
+  t.mock.timers.enable({ apis: ['setTimeout'] });
+  const words = 'The game stopped unexpectedly and was started again where you were.';
+  tell({ type: 'restart', game: 2, why: 'stopped', message: words });
+  t.mock.timers.tick(19999);
+  assert.equal(text('game-news'), words);
+  t.mock.timers.tick(1);
+  assert.equal(text('game-news'), '');
+});
+
 test('the position log is read when its count changes, and only then', async () => {
   const page = await playPage();
   const { send, server, frameShown, dom } = page;

@@ -74,9 +74,6 @@ m page-set-save-error page play/page/settings.js \
       fail(answer.error);' '      say('"''"');
       fail('"''"');' \
   'a failed save says nothing of why'
-m page-set-saved-early page play/page/settings.js \
-  '    if (restarting && started()) {' '    if (restarting) {' \
-  'the panel says Saved before the plugin has restarted'
 m page-set-discard page play/page/settings.js \
   "reload.addEventListener('click', () => { dirty = false; fail(''); say(''); load(false); });" \
   "reload.addEventListener('click', () => { fail(''); say(''); load(true); });" \
@@ -126,26 +123,22 @@ m page-main-hint-hidden page play/page/main.js \
   '  if (hintHidden || !current) return;' '  if (!current) return;' \
   'the first-run hint stays over a drawn menu'
 m page-main-offline-first page play/page/main.js \
-  '      if (retryDelay > 250) setOffline(true);' '      if (retryDelay >= 250) setOffline(true);' \
+  '      setOffline(offline || retryDelay > 250);' '      setOffline(offline || retryDelay >= 250);' \
   'one dropped connection already dims the page as if the server were gone'
 m page-main-retry-reset page play/page/main.js \
-  "    retryDelay = 250;
-    setConnection('connected');" "    setConnection('connected');" \
+  '    onOpen: () => {
+      retryDelay = 250;' '    onOpen: () => {' \
   'once the server has been away, every later blip dims the page at once'
 m page-main-online-again page play/page/main.js \
-  "    setConnection('connected');
-    setOffline(false);" "    setConnection('connected');" \
+  '      showGameDown(null);
+      if (!catalogueLoaded) loadCatalogue();' '      if (!catalogueLoaded) loadCatalogue();' \
   'the page stays dimmed, its buttons disabled, after the server is back'
 m page-main-error-clears page play/page/main.js \
   '  else errors.delete(source);' '' \
   'an error stays in the alert after the same action has gone through'
 m page-main-restart-quiet page play/page/main.js \
-  '  if (text && restarting) return; // the server is expected' '  if (false) return; // the server is expected' \
+  '  if (text && restart) return; // the game is expected' '  if (false) return; // the game is expected' \
   'keys pressed while the plugin restarts raise an alarm'
-m page-main-restart-dropped page play/page/main.js \
-  "    if (restarting) setConnection('restarting');
-    else {" "    {" \
-  'a dropped stream during a restart dims the page as if the server were gone'
 m page-main-catalogue-once page play/page/main.js \
   '    catalogueLoaded = true;' '' \
   'the catalogue is fetched again at every reconnect, and the map'"'"'s view reset'
@@ -178,7 +171,7 @@ m page-keys-own page play/page/keys.js \
   '    if (ownKeys(event)) return;' '' \
   'the arrows that pan the map also move the menu in the game'
 m page-api-status page play/page/api.js \
-  '    return { ok: false, error, status: response.status };' '    return { ok: false, error };' \
+  '  return { ok: false, error, status };' '  return { ok: false, error };' \
   'a key the host has no name for puts an error in the alert'
 m page-mirror-no-title page play/page/mirror.js \
   '.filter((line) => line.scale === rowScale && titles.length > 0)' '.filter((line) => line.scale === rowScale)' \
@@ -187,16 +180,12 @@ m page-ctl-choice page play/page/controls.js \
   '    if (![...select.options].some((option) => option.value === value)) select.add(new Option(value, value));' '' \
   'a screen size the select does not name shows as none'
 m page-api-error page play/page/api.js \
-  "const error = data && typeof data.error === 'string' ? data.error : \`\${method} \${path} failed (\${response.status}).\`;" \
-  "const error = \`\${method} \${path} failed (\${response.status}).\`;" \
+  "const error = data && typeof data.error === 'string' ? data.error : \`\${method} \${path} failed (\${status}).\`;" \
+  "const error = \`\${method} \${path} failed (\${status}).\`;" \
   'the server'"'"'s own error sentence is never shown, only a status number'
 m page-api-offline page play/page/api.js \
-  "    return { ok: false, error: 'The game\\'s server does not answer.' };" "    return { ok: true, data: null };" \
-  'a request to a server that is gone counts as answered'
-m page-api-text-type page play/page/api.js \
-  "export const putText = (path, text) => request('PUT', path, text, 'text/plain; charset=utf-8');" \
-  "export const putText = (path, text) => request('PUT', path, text, 'application/json');" \
-  'a save sends the settings as JSON: the server refuses it (415)'
+  '      else resolve({ ok: false, error: NO_SERVER });' '      else resolve({ ok: true, data: null });' \
+  'a key or a control sent while there is no socket counts as answered'
 m page-ctl-step-enabled page play/page/controls.js \
   '    enable(step, paused || stepped);' '    enable(step, true);' \
   'Step is left enabled while the game runs in real time'
@@ -290,23 +279,17 @@ m page-screen-resize page play/page/screen.js \
   '  if (canvas.width !== screen.width || canvas.height !== screen.height) {' '  if (canvas.width !== screen.width) {' \
   'a change of screen height alone leaves the canvas at the old height'
 m page-main-delta page play/page/main.js \
-  '      showState({ ...current, ...JSON.parse(event.data) });' '      showState(JSON.parse(event.data));' \
+  '    showState({ ...current, ...message.state });' '    showState(message.state);' \
   'a delta replaces the whole state: the fields it leaves out are lost'
 m page-main-offline-buttons page play/page/main.js \
   '    control.disabled = gone;' '' \
   'the buttons stay enabled while the server is gone'
 m page-main-old-frame page play/page/main.js \
-  '  if (!isState(state) || state.frame < latestFrame) return;' '  if (!isState(state)) return;' \
+  '  return game > shownGame || (game === shownGame && state.frame >= latestFrame);' '  return game > shownGame || game === shownGame;' \
   'a late answer with an older frame is drawn over the newer one'
 m page-main-calls-stream page play/page/main.js \
-  "  events = new EventSource(developer.open ? '/api/events?calls=1' : '/api/events');" "  events = new EventSource('/api/events');" \
+  "  channel.open(developer.open ? '/api/ws?calls=1' : '/api/ws', {" "  channel.open('/api/ws', {" \
   'opening the developer section never shows the native calls'
-m page-main-restart-frame page play/page/main.js \
-  "    setConnection('restarting');
-    latestFrame = -1;
-  });" "    setConnection('restarting');
-  });" \
-  'after a restart the new game'"'"'s frames (from 0 again) are never shown'
 m page-main-log-count page play/page/main.js \
   '  if (state.logCount === logCount) return;' '  if (state.logCount === logCount || logCount >= 0) return;' \
   'the position log panel shows only the first lines it ever got'
@@ -369,3 +352,89 @@ m page-set-log-switch page play/page/settings.js \
   "effective.logEnabled === 1 ? '1: the position log is on'" "effective.logEnabled ? '1: the position log is on'" \
   'WRITE_COORDS=2 shown as on'
 
+
+# ---- The tab's WebSocket (api.js) and what the page makes of its
+# messages: replies by id, frames ordered by game, restarts, the game down.
+m page-api-reply-id page play/page/api.js \
+  '        const entry = pending.get(message.id);' '        const entry = pending.get(nextId);' \
+  'a reply settles the latest request, not the one it answers: a refused marker reads as the save'"'"'s answer'
+m page-api-close-settles page play/page/api.js \
+  '      settleAll(made, { ok: false, error: CUT_OFF });' '' \
+  'a request whose socket drops before its reply waits for ever: the save says Saving… until the page is reloaded'
+m page-api-settle-own page play/page/api.js \
+  '      if (entry.socket === which) {' '      {' \
+  'the close of a socket given up on fails the requests already sent on the new one'
+m page-api-waiting-sent page play/page/api.js \
+  '      for (const entry of waiting.splice(0)) transmit(made, entry);' '' \
+  'a key pressed while the socket connects never reaches the game'
+m page-api-waiting-failed page play/page/api.js \
+  '      for (const entry of waiting.splice(0)) entry.resolve({ ok: false, error: NO_SERVER });' '' \
+  'a request made while a socket connects that never opens waits for ever'
+m page-api-retire-owed page play/page/api.js \
+  '    if (!owes()) old.close();' '    old.close();' \
+  'a socket given up on closes under the replies it owes: a key sent as the developer section opens fails'
+m page-api-old-frames page play/page/api.js \
+  '      } else if (made === socket) {' '      } else {' \
+  'a socket given up on still draws its frames, between the new one'"'"'s'
+m page-api-old-close page play/page/api.js \
+  '      if (made !== socket) return;
+      socket = null;' '      socket = null;' \
+  'the close of a socket given up on counts as a drop: the page says reconnecting and opens yet another'
+m page-api-put-method page play/page/api.js \
+  "export const putText = (path, text) => channel.request('PUT', path, text);" \
+  "export const putText = (path, text) => channel.request('POST', path, text);" \
+  'a save goes as a POST: the server refuses it (405) and nothing is saved'
+m page-main-old-game page play/page/main.js \
+  '  return game > shownGame || (game === shownGame && state.frame >= latestFrame);' \
+  '  return game > shownGame || state.frame >= latestFrame;' \
+  'a late frame of the game before a restart is drawn over the new game'"'"'s'
+m page-main-new-game page play/page/main.js \
+  '  return game > shownGame || (game === shownGame && state.frame >= latestFrame);' \
+  '  return game === shownGame && state.frame >= latestFrame;' \
+  'after a restart the new game'"'"'s frames (from 0 again) are not shown until it passes the old one'"'"'s count'
+m page-main-restart-reply page play/page/main.js \
+  '  if (restart && !restart.awaitingReply && shownGame > restart.from) endRestart();' \
+  '  if (restart && shownGame > restart.from) endRestart();' \
+  'the save says Saved on the new game'"'"'s frame, before the server has answered it'
+m page-main-restart-game page play/page/main.js \
+  '  if (restart && !restart.awaitingReply && shownGame > restart.from) endRestart();' \
+  '  if (restart && !restart.awaitingReply) endRestart();' \
+  'the save says Saved once it is answered, before the new game has drawn a frame'
+m page-main-save-refused page play/page/main.js \
+  '    else endRestart();' '' \
+  'a save refused leaves the page saying restarting, its errors hidden'
+m page-main-restart-keeps-save page play/page/main.js \
+  '    restart ??= {' '    restart = {' \
+  'the restart message forgets that this tab'"'"'s save is not answered yet: Saved before the reply'
+m page-main-restart-from page play/page/main.js \
+  'message.game - 1 : shownGame' 'message.game : shownGame' \
+  'another tab'"'"'s save leaves the page saying restarting while the new game plays'
+m page-main-restart-outlives page play/page/main.js \
+  '      if (restart) restart.from = -1;' '' \
+  'a restart whose socket dropped never ends when the server, started again, counts its games from 1 again'
+m page-main-reconnect-frame page play/page/main.js \
+  "      shownGame = -1;
+      latestFrame = -1;
+      connection = 'open';" "      connection = 'open';" \
+  'after a reconnect to a server started again, its frames (a lower game or frame) are never shown'
+m page-main-news-cleared page play/page/main.js \
+  "  document.addEventListener(type, () => { if (\$('game-news').textContent) showNews(''); });" '' \
+  'the news that the game stopped stays after the player has pressed a key'
+m page-main-news-timeout page play/page/main.js \
+  "  if (text) newsTimer = setTimeout(() => showNews(''), 20000);" '' \
+  'the news that the game stopped stays for good while the player does nothing'
+m page-main-down-dims page play/page/main.js \
+  '  setOffline(Boolean(down));' '  setOffline(false);' \
+  'a game the server gave up on leaves the page bright, its buttons live'
+m page-main-down-same-game page play/page/main.js \
+  '  if (gameDown && shownGame > gameDown.game) showGameDown(null);' '  if (gameDown) showGameDown(null);' \
+  'a late frame of the game that stopped lifts the word that it is down'
+m page-main-down-lifted page play/page/main.js \
+  '  if (gameDown && shownGame > gameDown.game) showGameDown(null);' '' \
+  'the page stays dimmed after a save has started a new game'
+m page-set-saving page play/page/settings.js \
+  '    onSaving();' '' \
+  'a save in progress does not say restarting, nor Saved once the new game plays'
+m page-set-refused-answered page play/page/settings.js \
+  '      onSaveAnswered(false);' '' \
+  'a save refused leaves the page saying restarting, its errors hidden'
