@@ -1,0 +1,203 @@
+// The real trovelyn-web where its other tests did not look: each deadline
+// of a connection at its own time, heads and codings at the edges of what
+// it takes, and the game supervisor's restarts, each done once and on time.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "raw_http.h"
+#include "server_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::Answer;
+using testing_support::bodyObject;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+using Connections = testing_support::Server;
+
+// trovelyn-web in folders of the test's own: its game's, its page's, and
+// its game may be a stand-in script around the real one.
+class OwnFolders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("trovelyn-web-own-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "game");
+    fs::create_directories(root / "page");
+  }
+
+  void start(std::vector<std::string> args) {
+    args.insert(args.end(), {"--stepped", "--port", "0", "--dir", (root / "game").string()});
+    const auto started = Clock::now();
+    server = testing_support::startServer(args, nullptr, (root / "stderr").string());
+    startedIn = secondsSince(started);
+    ASSERT_NE(server.port, 0) << server.firstLine << testing_support::serverErrors(server);
+    client = testing_support::httpClient(server.port);
+    client.timeoutSeconds = 30;
+  }
+
+  // The game: a script around the real one, which it names $REAL.
+  void startWithGame(const std::string& script) {
+    const fs::path game = root / "game.sh";
+    const std::string real = (fs::path(TROVELYN_WEB).parent_path() / "trovelyn-game").string();
+    std::ofstream(game) << "#!/bin/sh\nREAL='" << real << "'\n" << script;
+    fs::permissions(game, fs::perms::owner_all);
+    start({"--game", game.string()});
+  }
+
+  void TearDown() override {
+    testing_support::stopServer(server);
+    fs::remove_all(root);
+  }
+
+  fs::path root;
+  testing_support::ServerProcess server;
+  testing_support::HttpClient client;
+  double startedIn = 0;
+};
+
+// Each slow or idle client is cut off at its own deadline, the three side by
+// side: a kept-alive connection left idle at 5 s, without a word; an answer
+// the client does not read at 10 s, the rest of it never sent; a body that
+// trickles in at 20 s, with a 408.
+TEST_F(OwnFolders, EachDeadlineEndsItsConnectionOnTime) {
+  // Far more than the two sockets hold between them while it is not read.
+  const std::size_t bigSize = 32 * 1024 * 1024;
+  std::ofstream(root / "page" / "big.js", std::ios::binary) << std::string(bigSize, ';');
+  start({"--page", (root / "page").string()});
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(server.port) + "\r\n";
+  double idleFor = 0, trickledFor = 0;
+  std::string idleSaid, trickleSaid;
+  std::size_t unreadGot = 0;
+  std::thread idle([&] {
+    const int fd = testing_support::connectTo(server.port, 30);
+    std::string pending;
+    testing_support::sendAll(fd, "GET /api/state HTTP/1.1\r\n" + host + "\r\n");
+    testing_support::readAnswer(fd, pending);
+    const auto start = Clock::now();
+    idleSaid = pending + testing_support::readAll(fd);
+    idleFor = secondsSince(start);
+    close(fd);
+  });
+  std::thread unread([&] {
+    const int fd = testing_support::connectTo(server.port, 5);
+    testing_support::sendAll(fd, "GET /big.js HTTP/1.1\r\n" + host + "\r\n");
+    std::this_thread::sleep_for(std::chrono::seconds(12));
+    unreadGot = testing_support::readAll(fd).size();
+    close(fd);
+  });
+  std::thread trickle([&] {
+    const int fd = testing_support::connectTo(server.port, 30);
+    const auto start = Clock::now();
+    testing_support::sendAll(fd, "POST /api/step HTTP/1.1\r\n" + host +
+                                     "Content-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"frames\":");
+    trickleSaid = testing_support::readAll(fd);
+    trickledFor = secondsSince(start);
+    close(fd);
+  });
+  idle.join();
+  unread.join();
+  trickle.join();
+  EXPECT_EQ(idleSaid, "");
+  EXPECT_GT(idleFor, 4.0);
+  EXPECT_LT(idleFor, 8.0) << "an idle connection";
+  EXPECT_GT(unreadGot, 0u);
+  EXPECT_LT(unreadGot, bigSize) << "an answer not read for 12 s was still sent whole";
+  EXPECT_EQ(testing_support::statusOf(trickleSaid), 408) << trickleSaid.substr(0, 200);
+  EXPECT_GT(trickledFor, 18.0);
+  EXPECT_LT(trickledFor, 25.0) << "a body that trickles in";
+}
+
+// At the edges of what the server takes: a head of 12 KiB (past Beast's own
+// limit, within the server's), an escape in either case, the codings of a
+// body, the version.
+TEST_F(Connections, HeadsAndCodingsAtTheEdges) {
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+  const std::string asJson = "Content-Type: application/json\r\n";
+  const std::string behind = "GET /api/state HTTP/1.1\r\n" + host + "\r\n";
+  struct Case {
+    const char* name;
+    std::string wire;
+    int status;
+  };
+  const Case cases[] = {
+      {"a head of 12 KiB", "GET /api/state HTTP/1.1\r\n" + host + "X-Pad: " + std::string(12 * 1024, 'a') + "\r\n\r\n", 200},
+      {"an escape in lower case", "GET /f%6fnts/0.ttf HTTP/1.1\r\n" + host + "\r\n", 200},
+      {"an escape in capitals", "GET /f%6Fnts/0.ttf HTTP/1.1\r\n" + host + "\r\n", 200},
+      {"chunked in capitals", "POST /api/step HTTP/1.1\r\n" + host + asJson +
+                                  "Transfer-Encoding: Chunked\r\n\r\nc\r\n{\"frames\":1}\r\n0\r\n\r\n", 200},
+      {"a body in gzip, a request behind it", "POST /api/step HTTP/1.1\r\n" + host + asJson +
+                                                  "Transfer-Encoding: gzip\r\n\r\n" + behind, 501},
+      {"a length, then chunked", "POST /api/step HTTP/1.1\r\n" + host + asJson +
+                                     "Content-Length: 12\r\nTransfer-Encoding: chunked\r\n\r\n{\"frames\":1}", 400},
+      {"chunked, then a length", "POST /api/step HTTP/1.1\r\n" + host + asJson +
+                                     "Transfer-Encoding: chunked\r\nContent-Length: 12\r\n\r\n{\"frames\":1}", 400},
+      {"HTTP/2.0", "GET /api/state HTTP/2.0\r\n" + host + "\r\n", 505},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each on its own connection, closed once its one request is answered.
+    std::string wire = c.wire;
+    wire.insert(wire.find("\r\n") + 2, "Connection: close\r\n");
+    const std::string answer = testing_support::ask(port, wire, 5);
+    EXPECT_EQ(testing_support::statusOf(answer), c.status) << answer.substr(0, 300);
+    EXPECT_EQ(answer.find("HTTP/1.1 ", 1), std::string::npos) << "answered twice: " << answer.substr(0, 600);
+  }
+  EXPECT_EQ(get("/api/state").value("frame", -1), 1) << "only the chunked step ran";
+}
+
+// A save restarts the game once; the new game left idle, as a stepped game
+// is between requests, is not taken for one that stopped answering.
+TEST_F(Connections, ASaveRestartsTheGameOnceAndAnIdleGameIsLeftAlone) {
+  post("/api/step", R"({"frames":2})");
+  put("[CONTROLS]\nOPEN=VK_F6\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const json state = get("/api/state");
+  EXPECT_EQ(state.value("game", 0), 2);
+  EXPECT_EQ(state.value("frame", -1), 0);
+  EXPECT_EQ(testing_support::serverErrors(server), "");
+}
+
+// Wine's first start in a new prefix takes seconds: a game that is slow to
+// send its first state is waited for, not killed as one that stopped answering.
+TEST_F(OwnFolders, AGameSlowToStartIsWaitedFor) {
+  startWithGame("sleep 3\nexec \"$REAL\"\n");
+  EXPECT_GT(startedIn, 2.5);
+  const Answer state = request(client, "GET", "/api/state");
+  EXPECT_EQ(state.status, 200) << state.body.substr(0, 200);
+  EXPECT_EQ(bodyObject(state).value("game", 0), 1);
+}
+
+// A save tells the old game to end, so its plugin unloads and it ends by
+// itself; one that lingers after that is killed 1.5 s on, and the save goes on.
+TEST_F(OwnFolders, ASavesOldGameIsToldToEndAndKilledIfItLingers) {
+  startWithGame("\"$REAL\"\necho \"ended $?\" >> ended\nexec sleep 60\n");
+  const auto saving = Clock::now();
+  const Answer saved = request(client, "PUT", "/api/settings", "[CONTROLS]\nOPEN=VK_F6\n", {{"Content-Type", "text/plain"}});
+  const double savedIn = secondsSince(saving);
+  EXPECT_EQ(saved.status, 200) << saved.body.substr(0, 200);
+  EXPECT_GT(savedIn, 1.0);
+  EXPECT_LT(savedIn, 5.0) << "the lingering game was not killed on time";
+  std::ifstream ended(root / "game" / "ended");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ended), {}), "ended 0\n")
+      << "the old game did not end by itself";
+  EXPECT_EQ(bodyObject(request(client, "GET", "/api/state")).value("game", 0), 2);
+}
+
+}  // namespace
