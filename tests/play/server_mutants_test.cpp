@@ -2,7 +2,9 @@
 // of a connection at its own time, heads and codings at the edges of what
 // it takes, and the game supervisor's restarts, each done once and on time.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 
 #include "raw_http.h"
 #include "server_fixture.h"
+#include "web_socket_client.h"
 
 namespace {
 
@@ -160,6 +163,63 @@ TEST_F(Connections, HeadsAndCodingsAtTheEdges) {
     EXPECT_EQ(answer.find("HTTP/1.1 ", 1), std::string::npos) << "answered twice: " << answer.substr(0, 600);
   }
   EXPECT_EQ(get("/api/state").value("frame", -1), 1) << "only the chunked step ran";
+
+  // The expectation is a token too, in any case: the client is told to go on.
+  const std::string body = R"({"frames":1})";
+  const std::string continued = testing_support::ask(
+      port, "POST /api/step HTTP/1.1\r\n" + host + asJson + "Connection: close\r\nExpect: 100-Continue\r\n" +
+                "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body, 5);
+  EXPECT_EQ(continued.rfind("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 ", 0), 0u) << continued.substr(0, 300);
+}
+
+// Tabs are connections: 128 of them fill the server, and a tab that closes
+// makes room again.
+TEST_F(Connections, OpenTabsCountAgainstTheConnectionLimit) {
+  std::vector<testing_support::WebSocket> tabs;
+  for (int k = 0; k < 128; ++k) {
+    tabs.push_back(testing_support::openWebSocket(port));
+    ASSERT_EQ(tabs.back().status, 101) << "tab " << k << ": " << tabs.back().error;
+  }
+  const std::string get = "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+  EXPECT_EQ(testing_support::statusOf(testing_support::ask(port, get, 3)), 503);
+  tabs.pop_back();
+  std::string again;
+  const auto deadline = Clock::now() + std::chrono::seconds(3);
+  do {
+    again = testing_support::ask(port, get, 3);
+  } while (testing_support::statusOf(again) != 200 && Clock::now() < deadline);
+  EXPECT_EQ(testing_support::statusOf(again), 200) << again.substr(0, 200);
+}
+
+// SIGTERM (Ctrl-C) ends the server with its game, a tab open or not.
+TEST_F(Connections, StopsOnSigtermWithATabOpen) {
+  testing_support::WebSocket tab = testing_support::openWebSocket(port);
+  ASSERT_EQ(tab.status, 101) << tab.error;
+  ASSERT_EQ(kill(server.pid, SIGTERM), 0);
+  int status = -1;
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (waitpid(server.pid, &status, WNOHANG) == 0 && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const bool ended = Clock::now() < deadline;
+  if (ended) server.pid = -1;  // reaped: nothing left to stop
+  EXPECT_TRUE(ended) << "still running 5 s after SIGTERM";
+  EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A game that stops answering is killed and replaced, and what waited on it
+// is told why, as stderr is: not a signal, the deadline it missed.
+TEST_F(Connections, AGameThatStopsAnsweringIsNamedForTheDeadline) {
+  post("/api/step", R"({"frames":1})");
+  const std::vector<pid_t> games = testing_support::childrenOf(server.pid);
+  ASSERT_EQ(games.size(), 1u);
+  ASSERT_EQ(kill(games[0], SIGSTOP), 0);
+  const json refused = post("/api/key", R"({"type":"keydown","code":"F5"})", 503);
+  EXPECT_NE(refused.value("error", "").find("it did not answer for 2 s"), std::string::npos) << refused.dump();
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  const std::string said = "trovelyn-web: the game stopped (it did not answer for 2 s); started again where it was\n";
+  while (testing_support::serverErrors(server) != said && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(testing_support::serverErrors(server), said);
 }
 
 // A save restarts the game once; the new game left idle, as a stepped game
