@@ -47,9 +47,18 @@ m web-conn-431 server play/server/connection.cpp \
 m web-conn-413 server play/server/connection.cpp \
   'failed == http::error::buffer_overflow) return 413;' 'failed == http::error::buffer_overflow) return 400;' \
   'a body too large answers 400 instead of 413'
-m web-conn-501 server play/server/connection.cpp \
-  'if (failed == http::error::bad_transfer_encoding) return 501;' 'if (failed == http::error::bad_transfer_encoding) return 400;' \
+m web-conn-cl-te server play/server/connection.cpp \
+  '  return 400;  // Content-Length with Transfer-Encoding' $'  if (failed == http::error::bad_transfer_encoding) return 501;\n  return 400;  // Content-Length with Transfer-Encoding' \
+  'Content-Length before Transfer-Encoding answers 501, and after it 400'
+m web-conn-te-unchecked server play/server/connection.cpp \
+  'if (!coding.empty() && !beast::iequals(coding, "chunked"))' 'if (!coding.empty() && coding.empty())' \
+  'a body in gzip is taken for none: its bytes are read as the next request'
+m web-conn-te-status server play/server/connection.cpp \
+  'return refuse(501, sentenceFor(501));' 'return refuse(400, sentenceFor(400));' \
   'a body in gzip answers 400 instead of 501'
+m web-conn-te-case server play/server/connection.cpp \
+  '!beast::iequals(coding, "chunked")' 'coding != "chunked"' \
+  'Transfer-Encoding: Chunked is refused 501'
 m web-conn-version-status server play/server/connection.cpp \
   'return refuse(505, sentenceFor(505));' 'return refuse(400, sentenceFor(400));' \
   'HTTP/2.0 answers 400 instead of 505'
@@ -129,7 +138,7 @@ m web-conn-close-header server play/server/connection.cpp \
   '  res.keep_alive(keepAlive_);' '  res.keep_alive(true);' \
   'an answer before the connection closes does not say so'
 m web-conn-drain-reset server play/server/connection.cpp \
-  '    if (!self->keepAlive_) return self->drain();' '    if (!self->keepAlive_) return self->closeNow();' \
+  '    if (!self->keepAlive_) return self->drain();' '    if (!self->keepAlive_) return (void)&Connection::drain, self->closeNow();' \
   'a refused request is closed at once, its answer lost to a reset while the client still sends'
 m web-conn-refuse-close server play/server/connection.cpp \
   $'  keepAlive_ = false;\n  answer(errorAnswer(status, message));' '  answer(errorAnswer(status, message));' \

@@ -314,7 +314,7 @@ m web-tab-restart-latest server play/server/tabs.cpp \
   $'  latest.clear();  // the old game\'s last state goes to no tab after this\n' '' \
   'a tab that joins while the game restarts is shown the old game'"'"'s last frame'
 m web-tab-restart-whole server play/server/tabs.cpp \
-  $'  for (const auto& tab : tabs) tab->restart();\n' '' \
+  'void restart() { stream_.started = false; }' 'void restart() {}' \
   'after a restart the tabs get the new game as changes to the old one, never whole'
 m web-tab-down-latest server play/server/tabs.cpp \
   $'  latest.clear();\n' '' \
