@@ -93,8 +93,8 @@ page_section() {
     echo "  client of the benchmark's own, inside a document of the server's, sends the page's key events"
     echo "  as the page would (\`tests/web/support/bench-probe.js\`): the server's and the game's time."
   fi
-  echo "  A key waits for the next frame (0 to 16.7 ms, evenly spread), which delivers it to the plugin"
-  echo "  and sends its state: that wait alone has a p95 of 15.9 ms."
+  echo "  In real time a key does not wait for the next beat: the frame that delivers it to the plugin"
+  echo "  runs as soon as the key is with the game, and the beat goes on from there."
   echo "- **Frames per second**: new frame numbers in real time with the list open, asked for over a"
   echo "  WebSocket every 4 ms; the median of three windows of 4 s."
   echo "- **Replay**: \`$session\`,"
