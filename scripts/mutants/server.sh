@@ -245,7 +245,7 @@ m web-game-resume-jump server play/server/game.cpp \
   '    lastFrameWall = Clock::now();  // the clock stood still while paused' '    // the clock stood still while paused' \
   'resuming after a pause jumps the clock a quarter of a second at once'
 m web-game-pause-publish server play/server/game.cpp \
-  $'  paused = pause;\n  publish();' '  paused = pause;' \
+  $'             paused = pause;\n             return std::string(R"({"do":"state"})");' $'             return std::string(R"({"do":"state"})");' \
   'the answer to Pause still says the game runs'
 m web-game-record-change server play/server/game.cpp \
   $'             recordInput(session, change);\n' '' \
