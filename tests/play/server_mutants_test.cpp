@@ -175,6 +175,11 @@ class OwnFolders : public ::testing::Test {
 // the client does not read at 10 s, the rest of it never sent; a body that
 // trickles in at 20 s, with a 408.
 TEST_F(OwnFolders, EachDeadlineEndsItsConnectionOnTime) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // Deadlines in seconds on a server that a sanitizer slows many times over
+  // (it reads and writes a 32 MB file here) say nothing of the server.
+  GTEST_SKIP() << "timed in seconds: not under a sanitizer";
+#endif
   // Far more than the two sockets hold between them while it is not read.
   const std::size_t bigSize = 32 * 1024 * 1024;
   std::ofstream(root / "page" / "big.js", std::ios::binary) << std::string(bigSize, ';');
