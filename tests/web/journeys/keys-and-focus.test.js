@@ -1,5 +1,5 @@
 import assert from 'node:assert/strict';
-import { journey } from '../support/game.js';
+import { journey, keyboardKey } from '../support/game.js';
 
 // Key events the page has sent so far, as the server got them.
 const keysSent = (game) => game.socket.asked.filter((request) => request.path === '/api/key').map((request) => request.body);
@@ -32,10 +32,10 @@ journey('Keys go to the game and nowhere else: no control toggled, no page scrol
 
   // A key held when the window loses the focus is let go.
   const released = game.answered('key', (body) => body.type === 'keyup' && body.code === 'Numpad2');
-  await page.keyboard.down('Numpad2');
+  await keyboardKey(page, 'keydown', 'Numpad2');
   await page.evaluate(() => window.dispatchEvent(new Event('blur')));
   await released;
-  await page.keyboard.up('Numpad2');
+  await keyboardKey(page, 'keyup', 'Numpad2');
 
   // Holding a pad button holds its key: the menu repeats.
   await game.padPress('open');
