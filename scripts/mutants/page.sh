@@ -239,6 +239,19 @@ m page-keys-numlock-kept page play/page/keys.js \
 m page-keys-numlock-release-all page play/page/keys.js \
   '      onKey(virtualKey(sent), false);' '      onKey(virtualKey(code), false);' \
   'a keypad key with Num Lock off let go as the window loses the focus stays lit in the legend'
+m page-numlock-bindings page play/page/numlock.js \
+  "  const show = () => { element.textContent = off && keypadBound ? NUM_LOCK_NOTE : ''; };" \
+  "  const show = () => { element.textContent = off ? NUM_LOCK_NOTE : ''; };" \
+  'the Num Lock note shows with the Laptop keys, which the keypad with Num Lock off plays'
+m page-numlock-on page play/page/numlock.js \
+  "    if (numLock) off = numLock === 'off';" "    if (numLock === 'off') off = true;" \
+  'the Num Lock note stays once the keypad plays the menu again'
+m page-numlock-key page play/page/numlock.js \
+  "    if (code === 'NumLock') off = false;" '' \
+  'the Num Lock note stays after the player has pressed Num Lock'
+m page-main-numlock-typing page play/page/main.js \
+  "  if (!typingInto(event.target)) numLockNote.key(event.code, event.key);" '  numLockNote.key(event.code, event.key);' \
+  'the keypad typed into the settings editor with Num Lock off brings the note, though no key went to the game'
 m page-mirror-rows page play/page/mirror.js \
   "    ...rows.map((line, k) => ({ line, kind: 'row', row: k + 1 }))," "    ...rows.map((line, k) => ({ line, kind: 'row', row: k }))," \
   'the text mirror numbers the rows from 0'
