@@ -298,6 +298,46 @@ test('F goes full screen, unless a binding uses it, it repeats or it is typed; t
   assert.equal($('keys-hint').textContent, played);
 });
 
+test('Num Lock off while the menu keys are the keypad\'s: a note under the screen, gone once the keypad is the menu\'s again', async () => {
+  const page = await playPage();
+  const { $, text, send, dom, frameShown } = page;
+  page.server.state = frame(2);
+  await page.open();
+  const keypad = (code, key, target = $('screen-frame')) => dom.document.dispatchEvent(makeEvent('keydown', { target, code, key }));
+  const note = () => text('numlock-note');
+  assert.equal($('numlock-note').getAttribute('role'), 'status');
+
+  keypad('Numpad8', '8');
+  assert.equal(note(), '', 'Num Lock on');
+  keypad('Numpad2', 'ArrowDown', $('settings-editor'));
+  assert.equal(note(), '', 'nothing to say of keys typed into the editor');
+  keypad('Numpad8', 'ArrowUp');
+  assert.match(note(), /^Num Lock is off: the keypad sends arrow keys/);
+  assert.ok(note().includes(`choose ${$('settings-laptop').textContent} in ${text('settings-heading')}`), 'it names the button as it is labelled');
+  keypad('F5', 'F5');
+  assert.notEqual(note(), '', 'another key leaves it');
+  keypad('Numpad5', '5');
+  assert.equal(note(), '', 'gone with a keypad key with Num Lock on');
+  keypad('NumpadDecimal', 'Delete');
+  assert.notEqual(note(), '', 'the point with Num Lock off');
+  keypad('NumLock', 'NumLock');
+  assert.equal(note(), '', 'gone once Num Lock is pressed');
+
+  // Laptop keys saved: the menu keys are the arrows, which the keypad sends.
+  keypad('Numpad2', 'ArrowDown');
+  const laptop = { ...bindingsOf(true), up: { name: 'VK_UP', code: 0x26 }, down: { name: 'VK_DOWN', code: 0x28 },
+    select: { name: 'VK_RETURN', code: 0x0d }, back: { name: 'VK_BACK', code: 0x08 }, back2: { name: 'VK_LEFT', code: 0x25 } };
+  send('frame', frame(0, { game: 2 }));
+  send('frame', frame(1, { game: 2, bindings: laptop }));
+  await frameShown(1);
+  assert.equal(note(), '', 'gone with the keypad bindings');
+  keypad('Numpad2', 'ArrowDown');
+  assert.equal(note(), '', 'and not back while the menu keys are not the keypad\'s');
+  send('frame', frame(2, { game: 2, bindings: { ...laptop, select: { name: 'VK_NUMPAD5', code: 0x65 } } }));
+  await frameShown(2);
+  assert.notEqual(note(), '', 'back once a menu key is the keypad\'s again, Num Lock still off');
+});
+
 test('the marker form sets the marker it names; the developer section brings the native calls', async () => {
   const page = await playPage();
   const { $, dom } = page;

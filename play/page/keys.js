@@ -1,7 +1,9 @@
 // The keyboard: every key-down and key-up goes to the server, which maps the
 // physical key (KeyboardEvent.code) to the host's virtual-key code. The page
-// keeps its own copy of that map only to know, before the browser acts, which
-// keys a binding in effect uses, so that their default action can be stopped.
+// keeps its own copy of that map to know, before the browser acts, which keys
+// a binding in effect uses, so that their default action can be stopped. The
+// keypad's code alone does not say what the host gets: that depends on Num
+// Lock, and for the keypad the page sends the key the host would report.
 import { postJson } from './api.js';
 
 const NAMED = {
@@ -28,6 +30,32 @@ export function virtualKey(code) {
   if ((match = /^F([1-9]|1[0-9]|2[0-4])$/.exec(code))) return 0x6f + Number(match[1]);
   return 0;
 }
+
+// With Num Lock off the keypad's digits and point are the keys printed under
+// them, and the host reports them as those keys (VK_UP for the 8, VK_CLEAR
+// for the 5), which no keypad binding sees. KeyboardEvent.key tells: a digit
+// (or the point) with Num Lock on, the key's name with it off.
+const KEYPAD = /^(Numpad[0-9]|NumpadDecimal)$/;
+const NUM_LOCK_OFF = {
+  ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown', ArrowLeft: 'ArrowLeft', ArrowRight: 'ArrowRight', Clear: 'NumpadClear',
+  Insert: 'Insert', Home: 'Home', End: 'End', PageUp: 'PageUp', PageDown: 'PageDown', Delete: 'Delete',
+};
+
+// For a keypad key, whether Num Lock was on or off when it came ('on' or
+// 'off'); '' for any other key.
+export function numLockOf(code, key) {
+  if (!KEYPAD.test(code)) return '';
+  return Object.hasOwn(NUM_LOCK_OFF, key) ? 'off' : 'on';
+}
+
+// The code whose virtual key the host reports for a key event: the keypad
+// with Num Lock off as the key it stands for, every other key as itself.
+export function sentCode(code, key) {
+  return numLockOf(code, key) === 'off' ? NUM_LOCK_OFF[key] : code;
+}
+
+// The virtual-key codes that Num Lock takes from the keypad: VK_NUMPAD0 to 9 and VK_DECIMAL.
+export const isKeypadKey = (vk) => (vk >= 0x60 && vk <= 0x69) || vk === 0x6e;
 
 // The generic modifier bindings (VK_SHIFT, VK_CONTROL, VK_MENU) are met by either side's key.
 const GENERIC = { 0xa0: 0x10, 0xa1: 0x10, 0xa2: 0x11, 0xa3: 0x11, 0xa4: 0x12, 0xa5: 0x12 };
@@ -76,20 +104,25 @@ export function typingInto(target) {
   return target.tagName === 'INPUT' && !['checkbox', 'radio', 'button', 'submit', 'reset', 'range'].includes(target.type);
 }
 
-// Whether a key event goes to the game. A press does unless it is typed into
-// a text field; a release does exactly when its press did, so a key pressed in
-// the settings editor and let go outside it is no tap, and one let go inside
-// it is no longer held. held() lists the keys down in the game now.
+// Whether a key event goes to the game, and as which code (null: it does
+// not). A press does unless it is typed into a text field; a release does
+// exactly when its press did, so a key pressed in the settings editor and let
+// go outside it is no tap, and one let go inside it is no longer held. A
+// release lets go of the key its press sent, though Num Lock changed between
+// them. held() lists the keys down in the game now.
 export function keyRouter() {
-  const down = new Set();
-  function forGame(type, code, typing) {
+  const down = new Map(); // code -> the code its press sent
+  function forGame(type, code, typing, key = '') {
     if (type === 'keydown') {
-      if (!typing) down.add(code);
-      return !typing;
+      if (typing) return null;
+      if (!down.has(code)) down.set(code, sentCode(code, key));
+      return down.get(code);
     }
-    return down.delete(code);
+    const sent = down.get(code) ?? null;
+    down.delete(code);
+    return sent;
   }
-  forGame.held = () => [...down];
+  forGame.held = () => [...down.keys()];
   return forGame;
 }
 
@@ -119,17 +152,20 @@ export function attachKeyboard({ getBoundCodes, onKey, onError, ownKeys, isScree
   function send(event) {
     // A key the focused element takes itself (the map's arrows) is not the game's.
     if (ownKeys(event)) return;
-    if (!forGame(event.type, event.code, typingInto(event.target))) return;
-    if (keepFromBrowser(event.code, getBoundCodes(), isScreen(event.target))) event.preventDefault();
-    onKey(virtualKey(event.code), event.type === 'keydown');
-    sendKey(event.type, event.code, { key: event.key, repeat: event.repeat, altKey: event.altKey, t: event.timeStamp }, onError);
+    const sent = forGame(event.type, event.code, typingInto(event.target), event.key);
+    if (sent === null) return;
+    // Kept from the browser as the key pressed and as the key sent: the keypad's
+    // 8 with Num Lock off when Num 8 is bound, or ↑ is (or would scroll the screen).
+    if ([event.code, sent].some((code) => keepFromBrowser(code, getBoundCodes(), isScreen(event.target)))) event.preventDefault();
+    onKey(virtualKey(sent), event.type === 'keydown');
+    sendKey(event.type, sent, { key: event.key, repeat: event.repeat, altKey: event.altKey, t: event.timeStamp }, onError);
   }
   // A key let go while the page is away sends no key-up: let go of every held key.
   function releaseAll() {
     for (const code of forGame.held()) {
-      forGame('keyup', code, false);
-      onKey(virtualKey(code), false);
-      sendKey('keyup', code, {}, onError);
+      const sent = forGame('keyup', code, false);
+      onKey(virtualKey(sent), false);
+      sendKey('keyup', sent, {}, onError);
     }
   }
   document.addEventListener('keydown', send);

@@ -3,6 +3,7 @@ import { channel, getJson } from './api.js';
 import { createControls } from './controls.js';
 import { attachKeyboard, isBound, keyLabel, typingInto } from './keys.js';
 import { createMap } from './map.js';
+import { createNumLockNote } from './numlock.js';
 import { createPad } from './pad.js';
 import { createCalls, createLegend, createLog, showKeyHeld } from './panels.js';
 import { createScreen, preloadFonts } from './screen.js';
@@ -40,6 +41,7 @@ const screen = createScreen({
 const showLog = createLog({ list: $('log-lines'), empty: $('log-empty') });
 const showCalls = createCalls($('calls'));
 const showLegend = createLegend($('legend'));
+const numLockNote = createNumLockNote($('numlock-note'));
 const pad = createPad({
   buttons: [...document.querySelectorAll('.pad-key')],
   onKey: (code, down) => showKeyHeld($('legend'), code, down),
@@ -150,6 +152,7 @@ function showState(state) {
   showLogOf(state);
   if (state.calls) showCalls(state.calls);
   showLegend(state.bindings || {}, state.logEnabled, state.frame > 0);
+  numLockNote.bindings(state.bindings || {});
   pad.update(state.bindings || {}, state.frame > 0);
   showHint();
   $('host').textContent = hostWords[state.host] || hostWords.linux;
@@ -185,6 +188,9 @@ const keyboard = attachKeyboard({
   onError: (error) => showError(error, 'keys'),
   ownKeys: (event) => map.ownsKey(event),
   isScreen: (target) => target === $('screen-frame'),
+});
+document.addEventListener('keydown', (event) => {
+  if (!typingInto(event.target)) numLockNote.key(event.code, event.key);
 });
 window.addEventListener('blur', pad.releaseAll);
 document.addEventListener('visibilitychange', () => { if (document.hidden) pad.releaseAll(); });

@@ -162,7 +162,7 @@ m page-ctl-busy page play/page/controls.js \
   '    if (pending.has(control)) return;' '' \
   'Pause clicked twice while the server answers toggles twice'
 m page-keys-typing-held page play/page/keys.js \
-  '      if (!typing) down.add(code);' '      down.add(code);' \
+  '      if (typing) return null;' '' \
   'a key typed in the editor and let go outside it reaches the game as a release'
 m page-keys-error-400 page play/page/keys.js \
   "    onError(!answer.ok && answer.status !== 400 ? answer.error : '');" "    onError(!answer.ok ? answer.error : '');" \
@@ -203,8 +203,7 @@ m page-keys-f-offset page play/page/keys.js \
   'if ((match = /^F([1-9]|1[0-9]|2[0-4])$/.exec(code))) return 0x70 + Number(match[1]);' \
   'the page thinks F5 is F6: a bound F-key scrolls or acts in the browser'
 m page-keys-release-typing page play/page/keys.js \
-  '    return down.delete(code);' '    down.delete(code);
-    return !typing;' \
+  '    const sent = down.get(code) ?? null;' '    const sent = typing ? null : code;' \
   'a key pressed in the game and let go in the editor stays held'
 m page-keys-typing-input page play/page/keys.js \
   "  return target.tagName === 'INPUT' && !['checkbox', 'radio', 'button', 'submit', 'reset', 'range'].includes(target.type);" \
@@ -222,6 +221,37 @@ m page-keys-label-numpad page play/page/keys.js \
 m page-keys-release-all page play/page/keys.js \
   '  window.addEventListener('"'"'blur'"'"', releaseAll);' '' \
   'a key held while the window loses the focus stays held in the game'
+m page-keys-numlock-off page play/page/keys.js \
+  "  return numLockOf(code, key) === 'off' ? NUM_LOCK_OFF[key] : code;" '  return code;' \
+  'the keypad with Num Lock off still sends its digits: the menu moves on the page and not in the game'
+m page-keys-numlock-decimal page play/page/keys.js \
+  'const KEYPAD = /^(Numpad[0-9]|NumpadDecimal)$/;' 'const KEYPAD = /^Numpad[0-9]$/;' \
+  'the keypad'"'"'s point with Num Lock off still sends VK_DECIMAL, not VK_DELETE'
+m page-keys-numlock-release page play/page/keys.js \
+  '    const sent = down.get(code) ?? null;' '    const sent = down.has(code) ? sentCode(code, key) : null;' \
+  'a keypad key let go after Num Lock changed lets go of another key: its press stays held in the game'
+m page-keys-numlock-repeat page play/page/keys.js \
+  '      if (!down.has(code)) down.set(code, sentCode(code, key));' '      down.set(code, sentCode(code, key));' \
+  'a keypad key held while Num Lock changes goes on as another key, and the one pressed is never let go'
+m page-keys-numlock-kept page play/page/keys.js \
+  '    if ([event.code, sent].some((code) =>' '    if ([event.code].some((code) =>' \
+  'the keypad with Num Lock off sends a bound arrow, and the browser scrolls or moves a control too'
+m page-keys-numlock-release-all page play/page/keys.js \
+  '      onKey(virtualKey(sent), false);' '      onKey(virtualKey(code), false);' \
+  'a keypad key with Num Lock off let go as the window loses the focus stays lit in the legend'
+m page-numlock-bindings page play/page/numlock.js \
+  "  const show = () => { element.textContent = off && keypadBound ? NUM_LOCK_NOTE : ''; };" \
+  "  const show = () => { element.textContent = off ? NUM_LOCK_NOTE : ''; };" \
+  'the Num Lock note shows with the Laptop keys, which the keypad with Num Lock off plays'
+m page-numlock-on page play/page/numlock.js \
+  "    if (numLock) off = numLock === 'off';" "    if (numLock === 'off') off = true;" \
+  'the Num Lock note stays once the keypad plays the menu again'
+m page-numlock-key page play/page/numlock.js \
+  "    if (code === 'NumLock') off = false;" '' \
+  'the Num Lock note stays after the player has pressed Num Lock'
+m page-main-numlock-typing page play/page/main.js \
+  "  if (!typingInto(event.target)) numLockNote.key(event.code, event.key);" '  numLockNote.key(event.code, event.key);' \
+  'the keypad typed into the settings editor with Num Lock off brings the note, though no key went to the game'
 m page-mirror-rows page play/page/mirror.js \
   "    ...rows.map((line, k) => ({ line, kind: 'row', row: k + 1 }))," "    ...rows.map((line, k) => ({ line, kind: 'row', row: k }))," \
   'the text mirror numbers the rows from 0'

@@ -10,7 +10,7 @@ import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { chromiumArgs, chromiumPath, repoRoot, startServer, stopServer } from './support/game.js';
+import { chromiumArgs, chromiumPath, keyboardKey, repoRoot, startServer, stopServer } from './support/game.js';
 
 const probe = join(repoRoot, 'tests/web/support/bench-probe.js');
 const keySamples = 200;
@@ -95,9 +95,9 @@ async function measuringPage(browser, url) {
 }
 
 async function tap(page, key) {
-  await page.keyboard.down(key);
+  await keyboardKey(page, 'keydown', key);
   await sleep(80);
-  await page.keyboard.up(key);
+  await keyboardKey(page, 'keyup', key);
   await sleep(400);
 }
 
@@ -114,10 +114,10 @@ async function socketRate(page, socket, during = async () => sleep(windowSeconds
 async function holdDown(page, ms) {
   const until = Date.now() + ms;
   while (Date.now() < until) {
-    await page.keyboard.down('Numpad2');
+    await keyboardKey(page, 'keydown', 'Numpad2');
     await sleep(33);
   }
-  await page.keyboard.up('Numpad2');
+  await keyboardKey(page, 'keyup', 'Numpad2');
 }
 
 // Key-down of Down to the first frame whose highlighted row moved, each press
@@ -126,7 +126,7 @@ async function keyLatencies(page, socket) {
   const latencies = [];
   for (let k = 0; k < keySamples; ++k) {
     await sleep(250 + Math.random() * 200);
-    await page.keyboard.down('Numpad2');
+    await keyboardKey(page, 'keydown', 'Numpad2');
     const latency = await page.waitForFunction((index) => {
       const bench = window.__bench;
       const pressed = bench.keys.at(-1);
@@ -134,7 +134,7 @@ async function keyLatencies(page, socket) {
       return moved ? moved.at - pressed : false;
     }, socket, { timeout: 2000, polling: 5 });
     latencies.push(await latency.jsonValue());
-    await page.keyboard.up('Numpad2');
+    await keyboardKey(page, 'keyup', 'Numpad2');
   }
   return latencies;
 }

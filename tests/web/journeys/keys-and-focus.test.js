@@ -1,5 +1,5 @@
 import assert from 'node:assert/strict';
-import { journey } from '../support/game.js';
+import { journey, keyboardKey } from '../support/game.js';
 
 // Key events the page has sent so far, as the server got them.
 const keysSent = (game) => game.socket.asked.filter((request) => request.path === '/api/key').map((request) => request.body);
@@ -32,10 +32,10 @@ journey('Keys go to the game and nowhere else: no control toggled, no page scrol
 
   // A key held when the window loses the focus is let go.
   const released = game.answered('key', (body) => body.type === 'keyup' && body.code === 'Numpad2');
-  await page.keyboard.down('Numpad2');
+  await keyboardKey(page, 'keydown', 'Numpad2');
   await page.evaluate(() => window.dispatchEvent(new Event('blur')));
   await released;
-  await page.keyboard.up('Numpad2');
+  await keyboardKey(page, 'keyup', 'Numpad2');
 
   // Holding a pad button holds its key: the menu repeats.
   await game.padPress('open');
@@ -70,6 +70,47 @@ journey('Keys go to the game and nowhere else: no control toggled, no page scrol
     assert.ok(await page.locator(`.pad [data-action="${action}"]`).isDisabled(), `the pad's ${action} is disabled`);
   }
   assert.ok(await page.locator('#vehicle').isDisabled(), 'the controls are disabled');
+});
+
+journey('The keypad as Windows sends it: with Num Lock off it moves no keypad menu and a note says why; with Laptop keys it moves the menu',
+  async (game) => {
+  const { page } = game;
+  const note = page.locator('#numlock-note');
+  const on = (digit) => ({ code: `Numpad${digit}`, key: digit });
+  const off = { 8: { code: 'Numpad8', key: 'ArrowUp' }, 2: { code: 'Numpad2', key: 'ArrowDown' } };
+  await game.step(50);
+  await game.press('F5');
+  assert.deepEqual(await game.highlighted(), ['Teleport Menu']);
+
+  await game.press(on('2'));
+  assert.deepEqual(await game.highlighted(), ['Blip menu'], 'Num Lock on: the keypad\'s 2 moves the highlight down');
+  assert.equal(await note.textContent(), '');
+  await game.press(off[8]);
+  assert.deepEqual(await game.highlighted(), ['Blip menu'], 'Num Lock off: the keypad\'s 8 is ↑, and moves nothing');
+  await note.getByText('Num Lock is off').waitFor({ timeout: 5000 });
+  assert.deepEqual(await game.accessibilityProblems(), [], 'none with the note shown');
+  await game.press(on('8'));
+  assert.deepEqual(await game.highlighted(), ['Teleport Menu'], 'Num Lock on again: the 8 moves it up');
+  assert.equal(await note.textContent(), '', 'and the note is gone');
+  await game.press(off[2]);
+  assert.deepEqual(await game.highlighted(), ['Teleport Menu']);
+  assert.ok(await note.isVisible(), 'the note is back');
+
+  // The note's way out: the Laptop keys, saved, make the arrows the menu's keys.
+  await page.locator('#settings-editor[data-loaded="true"]').waitFor();
+  const saved = game.answered('settings', (body, method) => method === 'PUT');
+  await page.getByRole('button', { name: 'Laptop keys' }).click();
+  assert.equal((await saved).status, 200);
+  assert.ok(await game.restarted(), 'the game comes back with the Laptop keys');
+  await game.step(50);
+  await page.locator('#legend', { hasText: '↑' }).waitFor({ timeout: 5000 });
+  assert.equal(await note.textContent(), '', 'no note while the menu keys are not the keypad\'s');
+  await page.locator('#screen-frame').focus();
+  await game.press('KeyM');
+  assert.deepEqual(await game.highlighted(), ['Teleport Menu']);
+  await game.press(off[2]);
+  assert.deepEqual(await game.highlighted(), ['Blip menu'], 'Num Lock off: the keypad\'s 2 is ↓, the menu\'s down');
+  assert.equal(await note.textContent(), '', 'and no note');
 });
 
 journey('The map: drag pans, buttons and keys zoom, Enter sets the marker at the centre', async (game) => {

@@ -75,6 +75,26 @@ export function watchSocket(page) {
   return { asked, answered };
 }
 
+// A key event through the browser's input, as the keyboard sends it: name is
+// a key of Playwright's keyboard, or a keypad key's {code, key}. Playwright's
+// keyboard has the keypad with Num Lock off (its Numpad8 is the key ArrowUp),
+// so a keypad digit by name, 'Numpad8', goes as a player's keypad has it,
+// with Num Lock on: {code: 'Numpad8', key: '8'}. A key-down of a key already
+// down is the keyboard's repeat.
+const keypads = new WeakMap(); // page -> {devtools, down: the keypad's codes held}
+export async function keyboardKey(page, type, name) {
+  const digit = typeof name === 'string' && /^Numpad([0-9])$/.exec(name);
+  const event = digit ? { code: name, key: digit[1] } : name;
+  if (typeof event === 'string') return type === 'keydown' ? page.keyboard.down(name) : page.keyboard.up(name);
+  if (!keypads.has(page)) keypads.set(page, { devtools: await page.context().newCDPSession(page), down: new Set() });
+  const { devtools, down } = keypads.get(page);
+  const autoRepeat = type === 'keydown' && down.has(event.code);
+  if (type === 'keydown') down.add(event.code);
+  else down.delete(event.code);
+  await devtools.send('Input.dispatchKeyEvent',
+    { type: type === 'keydown' ? 'rawKeyDown' : 'keyUp', code: event.code, key: event.key, location: 3, autoRepeat });
+}
+
 // A tab on the page, once its socket is open.
 export async function openTab(context, url) {
   const tab = await context.newPage();
@@ -193,13 +213,13 @@ export function createGame(session) {
   const answered = (path, test = () => true) => socket.answered((request) => request.path === `/api/${path}`
     && test(request.body, request.method), path);
 
-  // One key event through the page, waited for until the server has it, so
-  // that the next step runs after it.
+  // One key event through the page (keyboardKey), waited for until the
+  // server has it, so that the next step runs after it.
   async function key(type, name) {
     const done = answered('key', (body) => body.type === type);
-    await (type === 'keydown' ? page.keyboard.down(name) : page.keyboard.up(name));
+    await keyboardKey(page, type, name);
     const { status, reply } = await done;
-    if (status !== 200) throw new Error(`${type} ${name} answered ${status}: ${JSON.stringify(reply)}`);
+    if (status !== 200) throw new Error(`${type} ${JSON.stringify(name)} answered ${status}: ${JSON.stringify(reply)}`);
   }
 
   // A press as the menus want it: held past one key reading, then let go
