@@ -19,10 +19,9 @@ fail=0
 exports=$(awk '/\[Ordinal\/Name Pointer\] Table/{on=1;next} on&&/^\s*\[/{print} on&&/^$/{on=0}' <<<"$dump")
 if [ -n "$exports" ]; then echo "$name exports names:"; echo "$exports"; fail=1; fi
 
-# "DLL function" for each import by name, and each by ordinal as "DLL #N".
+# "DLL function" for each import by name, and "DLL #N" for each by ordinal.
 imports=$(awk '/DLL Name:/{dll=$3;next}
-  dll&&NF==3&&$1~/^[0-9a-f]+$/&&$2~/^[0-9]+$/{print dll, $3}
-  dll&&/<none>/{print dll, "#" $2}' <<<"$dump" | sort -u)
+  dll&&NF==3&&$1~/^[0-9a-f]+$/&&$2~/^[0-9]+$/{print dll, ($3 == "<none>" ? "#" $2 + 0 : $3)}' <<<"$dump" | sort -u)
 want=$(grep -v '^#' "$allowed" | sed '/^$/d' | sort -u)
 new=$(comm -13 <(echo "$want") <(echo "$imports"))
 gone=$(comm -23 <(echo "$want") <(echo "$imports"))
