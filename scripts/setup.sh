@@ -15,7 +15,8 @@ have_cmd cmake || need+=(cmake)
 have_cmd ninja || need+=(ninja-build)
 have_cmd g++ || need+=(g++)
 if ! $page_only; then
-  have_cmd x86_64-w64-mingw32-g++-posix || need+=(mingw-w64)
+  have_cmd x86_64-w64-mingw32-g++-win32 || need+=(mingw-w64)
+  have_cmd zip || need+=(zip)  # the release zip, made the same way every time
   have_file /usr/lib/wine/wine64 || have_cmd wine64 || need+=(wine64)
   have_file /usr/src/googletest/CMakeLists.txt || need+=(googletest)
 fi

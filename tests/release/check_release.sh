@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Unpacks trovelyn-VERSION.zip and checks what a player gets: one folder of
 # that name holding exactly the plugin, its settings file, the settings
-# checker, the players' guide and SHA256SUMS; the checksums; the plugin's
-# version resource; its binary contract; and the checker's version and its
-# verdict on the shipped settings file.
+# checker, the players' guide and SHA256SUMS; the checksums; the plugin's and
+# the checker's version resources and binary contracts; and the checker's
+# version and its verdict on the shipped settings file.
 set -u
 zip=$1 version=$2 work=$3 source=$4 built_dll=$5 objdump=$6 windres=$7 emulator=$8
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,17 +30,26 @@ cmp -s "$folder/trovelyn.asi" "$built_dll" || bad "trovelyn.asi is not the one j
 cmp -s "$folder/trovelyn.ini" "$source/trovelyn.ini" || bad "trovelyn.ini is not the shipped one"
 cmp -s "$folder/PLAYERS.txt" "$source/docs/PLAYERS.txt" || bad "PLAYERS.txt is not the guide"
 
-resource=$("$windres" -i "$folder/trovelyn.asi" -O rc 2>&1) || bad "no resources in trovelyn.asi: $resource"
-IFS=. read -r major minor patch <<<"$version"
-for line in "FILEVERSION $major, $minor, $patch, 0" "PRODUCTVERSION $major, $minor, $patch, 0" \
-  "VALUE \"ProductName\", \"Trovelyn\"" "VALUE \"FileVersion\", \"$version\"" \
-  "VALUE \"ProductVersion\", \"$version\"" "VALUE \"OriginalFilename\", \"trovelyn.asi\"" \
-  "VALUE \"FileDescription\", \"Trovelyn: a menu of the game's collectibles\""; do
-  grep -qxF "$line" <<<"$(sed 's/^ *//' <<<"$resource")" || bad "version resource lacks: $line"
-done
+# The version resource of a shipped program: the project's version and the
+# program's own description, file name and type (0x2 a DLL, 0x1 an application).
+check_resource() {
+  local file=$1 description=$2 filename=$3 filetype=$4 resource line major minor patch
+  resource=$("$windres" -i "$folder/$file" -O rc 2>&1) || { bad "no resources in $file: $resource"; return; }
+  IFS=. read -r major minor patch <<<"$version"
+  for line in "FILEVERSION $major, $minor, $patch, 0" "PRODUCTVERSION $major, $minor, $patch, 0" \
+    "FILETYPE $filetype" "VALUE \"ProductName\", \"Trovelyn\"" "VALUE \"FileVersion\", \"$version\"" \
+    "VALUE \"ProductVersion\", \"$version\"" "VALUE \"OriginalFilename\", \"$filename\"" \
+    "VALUE \"FileDescription\", \"$description\""; do
+    grep -qxF "$line" <<<"$(sed 's/^ *//' <<<"$resource")" || bad "$file's version resource lacks: $line"
+  done
+}
+check_resource trovelyn.asi "Trovelyn: a menu of the game's collectibles" trovelyn.asi 0x2
+check_resource trovelyn-check.exe "Trovelyn settings checker" trovelyn-check.exe 0x1
 
-bash "$here/../windows/check_binary_contract.sh" "$folder/trovelyn.asi" "$objdump" >/dev/null ||
-  bad "binary contract fails on the released trovelyn.asi"
+for file in trovelyn.asi trovelyn-check.exe; do
+  bash "$here/../windows/check_binary_contract.sh" "$folder/$file" "$objdump" >/dev/null ||
+    bad "binary contract fails on the released $file"
+done
 
 shown=$(cd "$folder" && "$emulator" ./trovelyn-check.exe --version | tr -d '\r')
 [ "$shown" = "trovelyn-check $version" ] || bad "trovelyn-check --version shows: $shown"
