@@ -29,6 +29,10 @@ listed=$(awk '{print $2}' "$folder/SHA256SUMS" | sort)
 cmp -s "$folder/trovelyn.asi" "$built_dll" || bad "trovelyn.asi is not the one just built"
 cmp -s "$folder/trovelyn.ini" "$source/trovelyn.ini" || bad "trovelyn.ini is not the shipped one"
 cmp -s "$folder/PLAYERS.txt" "$source/docs/PLAYERS.txt" || bad "PLAYERS.txt is not the guide"
+# The two files a player opens in a text editor end every line with CR LF.
+for file in PLAYERS.txt trovelyn.ini; do
+  ! grep -qv $'\r$' "$folder/$file" || bad "$file has lines without CR LF"
+done
 
 # The version resource of a shipped program: the project's version and the
 # program's own description, file name and type (0x2 a DLL, 0x1 an application).
