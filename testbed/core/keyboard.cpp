@@ -8,9 +8,6 @@ namespace {
 
 std::vector<KeyMessage> pending;  // in order of delivery
 
-constexpr std::uint32_t kRepeatDelayMs = 500;
-constexpr std::uint32_t kRepeatIntervalMs = 30;
-
 }  // namespace
 
 void scheduleKey(const KeyMessage& message) {
@@ -34,13 +31,6 @@ void keyUp(std::uint32_t code, std::uint32_t afterMs) {
 void tap(std::uint32_t code, std::uint32_t afterMs, std::uint32_t downMs) {
   keyDown(code, afterMs);
   keyUp(code, afterMs + downMs);
-}
-
-void holdKey(std::uint32_t code, std::uint32_t ms) {
-  keyDown(code);
-  for (std::uint32_t t = kRepeatDelayMs; t < ms; t += kRepeatIntervalMs)
-    scheduleKey({now() + t, code, false, true, false});
-  keyUp(code, ms);
 }
 
 void sendKeyNow(std::uint32_t code, bool up) { detail::deliverKey({now(), code, up, up, false}); }

@@ -50,11 +50,9 @@ void unloadPlugin() {
   loaded = false;
 }
 
-bool pluginLoaded() { return loaded; }
 bool scriptRegistered() { return registeredScript != nullptr; }
 bool keyboardHandlerRegistered() { return registeredHandler != nullptr; }
 KeyboardHandlerFn keyboardHandler() { return registeredHandler; }
-bool scriptSuspendedInWait() { return scriptStarted && waitMs > 0 && !waitOver(); }
 
 namespace {
 void (*scriptBody)() = nullptr;

@@ -18,7 +18,6 @@ std::uint64_t frameNumber();                // frames run so far
 // ---- The plugin: load runs the DLL's process attach, unload its detach.
 void loadPlugin();
 void unloadPlugin();
-bool pluginLoaded();
 bool scriptRegistered();
 bool keyboardHandlerRegistered();
 // For unit tests of code that must run on the script (it yields): runs body
@@ -30,7 +29,6 @@ void endScript();                           // tears down a script that runAsScr
 // advances the clock by one step and runs the script if its wait is over.
 void runFrames(int count);
 void runFor(std::uint32_t ms);              // frames until the clock has moved ms on
-bool scriptSuspendedInWait();               // the script is parked in scriptWait
 
 // ---- Keyboard.
 struct KeyMessage {
@@ -44,8 +42,6 @@ void scheduleKey(const KeyMessage& message);
 void keyDown(std::uint32_t code, std::uint32_t afterMs = 0);   // delivered afterMs from now
 void keyUp(std::uint32_t code, std::uint32_t afterMs = 0);
 void tap(std::uint32_t code, std::uint32_t afterMs = 0, std::uint32_t downMs = 30);
-// Down now, key-repeat messages every 30 ms after a 500 ms delay, up after ms.
-void holdKey(std::uint32_t code, std::uint32_t ms);
 void sendKeyNow(std::uint32_t code, bool up);                   // straight to the handler
 using KeyboardHandlerFn = void (*)(std::uint32_t, std::uint16_t, std::uint8_t, std::int32_t,
                                    std::int32_t, std::int32_t, std::int32_t);
