@@ -178,6 +178,7 @@ int checkBytes(const std::string& shownPath, const std::string& path, const std:
   if (const std::string warning = lineEndWarning(bytes); !warning.empty()) w.warn(warning);
   checkBindings(w, path);
   checkSharedKeys(w);
+  noteKeypadKeys(w);
   std::vector<std::string> bindingKeys;
   for (const BindingSetting& binding : kBindingSettings) bindingKeys.emplace_back(binding.key);
   checkKeyNames(w, kControlsSection, bindingKeys, path);
