@@ -225,6 +225,34 @@ m chk-bytes-last-cr check tools/check/file_bytes.cpp \
   "    if (bytes[k] == '\\r' && k + 1 < bytes.size() && bytes[k + 1] != '\\n')" \
   "    if (bytes[k] == '\\r' && bytes[k + 1] != '\\n')" \
   'a CR as the last byte of a file is warned about as a lone CR'
+m chk-bytes-utf32-be check tools/check/file_bytes.cpp \
+  ' || first == std::string("\0\0\xFE\xFF", 4) ||' ' ||' \
+  'a big-endian UTF-32 file is read as one with NUL bytes, every setting at its default'
+m chk-bytes-utf32-le check tools/check/file_bytes.cpp \
+  '  return first == std::string("\xFF\xFE\0\0", 4) ||' '  return' \
+  'a little-endian UTF-32 file passes as UTF-16, every setting at its default'
+m chk-bytes-utf32-no-mark check tools/check/file_bytes.cpp \
+  "         (ascii(first[0]) && first.compare(1, 3, std::string(3, '\\0')) == 0) ||" '' \
+  'a UTF-32 file without its mark is read as one with NUL bytes'
+m chk-bytes-mark-comment check tools/check/file_bytes.cpp \
+  "  if (open == std::string::npos || line[open] != '[' ||" '  if (open == std::string::npos ||' \
+  'a byte order mark before a comment line that holds a ] is warned about'
+m chk-bytes-mark-heading check tools/check/file_bytes.cpp \
+  $'  if (bytes.compare(0, mark.size(), mark) != 0) return "";\n  const std::string line' \
+  $'  return "";\n  const std::string line' \
+  'a byte order mark before [CONTROLS] passes, though Windows may not read the section'
+m chk-report-colour-last check tools/check/report.cpp \
+  'colour > kLastBlipColour)' 'colour >= kLastBlipColour)' \
+  'the last blip colour (85) is warned about'
+m chk-report-colour-first check tools/check/report.cpp \
+  'if (colour < kFirstBlipColour ||' 'if (colour <= kFirstBlipColour ||' \
+  'blip colour 0 is warned about'
+m chk-report-hidden-ini check tools/check/report.cpp \
+  '{".txt", ".ini"}' '{".txt"}' \
+  'trovelyn.ini.ini beside a missing trovelyn.ini is not pointed out'
+m chk-report-hidden-txt check tools/check/report.cpp \
+  '  if (std::filesystem::exists(path, error)) return "";' '  if (true || std::filesystem::exists(path, error)) return "";' \
+  'trovelyn.ini.txt beside a missing trovelyn.ini is not pointed out'
 m chk-bind-never-arrives check tools/check/bindings_report.cpp \
   '    if (code != 0 && !keyArrives(code))' '    if (false)' \
   'OPEN=VK_LCONTROL or a mouse button passes, though the key never arrives'
