@@ -172,7 +172,7 @@ fi
 declare -A testsOf=(
   [server]='^web\.|^replay\.|^wine\.replay\.'
   [page]='node'
-  [check]='^check\.|^KeyLabels\.'
+  [check]='^check\.|^Key(Labels|Aliases|Messages)\.'
   [survey]='^Survey|^LogLines\.|^NumberText\.'
   [files]='^ReplaceFile\.|^SurveyImport\.'
 )

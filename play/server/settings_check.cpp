@@ -23,8 +23,6 @@ namespace {
 
 using nlohmann::json;
 
-// The blip colours the page knows (and the game has).
-constexpr long kLastBlipColour = 85;
 constexpr const char* kWarning = "  warning: ";
 // A note beside every line of a name given thousands of times would fill
 // the page: it is shown beside this many at most.
@@ -94,13 +92,14 @@ std::string keyPlace(const std::string& section, const std::string& key) {
 
 // Lines are split as the editor splits them; a heading is as the profile
 // functions read one (its name runs to the last ']'), and a line starting
-// with ';' is a comment.
+// with ';' is a comment. A UTF-8 byte order mark is read past, as Wine does.
 TextLines indexLines(const std::string& text) {
   TextLines lines;
   std::string section;
   bool before = true;  // no section yet
   int number = 1;
-  for (std::size_t start = 0; start < text.size(); ++number) {
+  const std::size_t mark = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  for (std::size_t start = mark; start < text.size(); ++number) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     const std::string t = trim(text.substr(start, end - start));
@@ -215,16 +214,6 @@ std::vector<CheckNote> notesFromReport(const std::string& report, const std::str
         section = line.substr(1, line.size() - 2);
         sectionsSeen = true;
         continue;
-      }
-      const std::size_t arrow = line.find(" -> colour ");
-      if (arrow != std::string::npos) {
-        const long colour = std::strtol(line.c_str() + arrow + 11, nullptr, 10);
-        if (colour < 0 || colour > kLastBlipColour)
-          notes.push_back({someOf(found(lines.keys, keyPlace(section, leadingName(line))), 0, 1),
-                           line.substr(0, arrow) + " reads as colour " + std::to_string(colour) +
-                               ", which is not a blip colour (0 to " +
-                               std::to_string(kLastBlipColour) +
-                               "): the map shows no colour for it."});
       }
       if (line.find(" = ") != std::string::npos) entryKey = leadingName(line);
       continue;

@@ -12,9 +12,8 @@ struct CheckNote {
   std::string message;
 };
 
-// The checker's warnings in its report, each tied to the lines it names, and
-// a note for each colour outside the game's blip colours (which the checker
-// reads without a word). text is the file the report was made from.
+// The checker's warnings in its report, each tied to the lines it names.
+// text is the file the report was made from.
 std::vector<CheckNote> notesFromReport(const std::string& report, const std::string& text);
 
 // The 1-based lines of text that set key in section (names compared as the

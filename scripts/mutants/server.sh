@@ -498,9 +498,9 @@ m web-settings-save-lock server play/server/settings_file.cpp \
 eq web-settings-save-lock 'each save writes a temporary of its own and renames it over the file, so two at once still leave one whole text, the later rename'"'"'s; the restarts that follow run one at a time on the game thread'
 
 # settings_check: the checker's report as notes on the editor's lines.
-m web-chk-colour-limit server play/server/settings_check.cpp \
-  'if (colour < 0 || colour > kLastBlipColour)' 'if (colour < 0 || colour >= kLastBlipColour)' \
-  'the last blip colour (85) is said to show no colour'
+m web-chk-mark server play/server/settings_check.cpp \
+  '"\xEF\xBB\xBF") == 0 ? 3 : 0;' '"\xEF\xBB\xBF") == 0 ? 0 : 0;' \
+  'after a byte order mark the notes on [CONTROLS]'"'"' keys lose their lines'
 m web-chk-section-case server play/server/settings_check.cpp \
   'const std::string name = folded(message.substr(1, close - 1));' 'const std::string name = message.substr(1, close - 1);' \
   'a note about a heading written with capitals ([Controls] again) points at no line'

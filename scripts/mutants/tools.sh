@@ -58,7 +58,7 @@ m chk-near-cutoff check tools/check/nearest.cpp \
   '    if (*std::min_element(row.begin(), row.end()) >= limit) return limit + 1;' \
   'names as near as the nearest one are cut off: VK_F17 gets only VK_F1'
 m chk-near-or check tools/check/nearest.cpp \
-  '    if (k > 0) text += k + 1 == names.size() ? " or " : ", ";' '    if (k > 0) text += ", ";' \
+  '    if (k > 0) text += k + 1 == names.size() ? beforeLast : ", ";' '    if (k > 0) text += ", ";' \
   'suggestions listed without "or" before the last'
 m chk-report-slash-hint check tools/check/report.cpp \
   "    if (!key.empty() && (key[0] == '#' || key[0] == '/'))" "    if (!key.empty() && key[0] == '#')" \
@@ -99,8 +99,8 @@ m chk-bind-vk-prefix check tools/check/bindings_report.cpp \
   '  } else if (!exactKeyName("VK_" + name).empty()) {' '  } else if (!exactKeyName(name).empty()) {' \
   'OPEN=F6 is not told that key names start with VK_'
 m chk-bind-back-other check tools/check/bindings_report.cpp \
-  '      if (boundCode(other) == 0) return "Only the open key leaves a menu.";' \
-  '      if (boundCode(other) != 0) return "Only the open key leaves a menu.";' \
+  '      if (!keyArrives(boundCode(other))) return "Only the open key leaves a menu.";' \
+  '      if (keyArrives(boundCode(other))) return "Only the open key leaves a menu.";' \
   'a missing back key says the other one does not work either'
 m chk-bind-winner check tools/check/bindings_report.cpp \
   '      if (winner == kBindingCount || menuPriority(s) < menuPriority(winner)) winner = s;' \
@@ -138,8 +138,8 @@ m chk-bind-share-self check tools/check/bindings_report.cpp \
   '    for (std::size_t other = b; other < kBindingCount; ++other)' \
   '    for (std::size_t other = b + 1; other < kBindingCount; ++other)' \
   'two actions on one key are not reported'
-m chk-bind-share-and check tools/check/bindings_report.cpp \
-  '    text.replace(text.rfind(" or "), 4, " and ");' '' \
+m chk-bind-share-and check tools/check/nearest.cpp \
+  'return joined(names, " and ");' 'return joined(names, " or ");' \
   'actions sharing a key listed as "UP or DOWN are both"'
 m chk-bind-both-all check tools/check/bindings_report.cpp \
   '(sharing.size() == 2 ? " are both " : " are all ")' '(sharing.size() > 2 ? " are both " : " are all ")' \
@@ -225,6 +225,85 @@ m chk-bytes-last-cr check tools/check/file_bytes.cpp \
   "    if (bytes[k] == '\\r' && k + 1 < bytes.size() && bytes[k + 1] != '\\n')" \
   "    if (bytes[k] == '\\r' && bytes[k + 1] != '\\n')" \
   'a CR as the last byte of a file is warned about as a lone CR'
+m chk-bytes-utf32-be check tools/check/file_bytes.cpp \
+  ' || first == std::string("\0\0\xFE\xFF", 4) ||' ' ||' \
+  'a big-endian UTF-32 file is read as one with NUL bytes, every setting at its default'
+m chk-bytes-utf32-le check tools/check/file_bytes.cpp \
+  '  return first == std::string("\xFF\xFE\0\0", 4) ||' '  return' \
+  'a little-endian UTF-32 file passes as UTF-16, every setting at its default'
+m chk-bytes-utf32-no-mark check tools/check/file_bytes.cpp \
+  "         (ascii(first[0]) && first.compare(1, 3, std::string(3, '\\0')) == 0) ||" '' \
+  'a UTF-32 file without its mark is read as one with NUL bytes'
+m chk-bytes-mark-comment check tools/check/file_bytes.cpp \
+  "  if (open == std::string::npos || line[open] != '[' ||" '  if (open == std::string::npos ||' \
+  'a byte order mark before a comment line that holds a ] is warned about'
+m chk-bytes-mark-heading check tools/check/file_bytes.cpp \
+  $'  if (bytes.compare(0, mark.size(), mark) != 0) return "";\n  const std::string line' \
+  $'  return "";\n  const std::string line' \
+  'a byte order mark before [CONTROLS] passes, though Windows may not read the section'
+m chk-report-colour-last check tools/check/report.cpp \
+  'colour > kLastBlipColour)' 'colour >= kLastBlipColour)' \
+  'the last blip colour (85) is warned about'
+m chk-report-colour-first check tools/check/report.cpp \
+  'if (colour < kFirstBlipColour ||' 'if (colour <= kFirstBlipColour ||' \
+  'blip colour 0 is warned about'
+m chk-report-hidden-ini check tools/check/report.cpp \
+  '{".txt", ".ini"}' '{".txt"}' \
+  'trovelyn.ini.ini beside a missing trovelyn.ini is not pointed out'
+m chk-report-hidden-txt check tools/check/report.cpp \
+  '  if (std::filesystem::exists(path, error)) return "";' '  if (true || std::filesystem::exists(path, error)) return "";' \
+  'trovelyn.ini.txt beside a missing trovelyn.ini is not pointed out'
+m chk-bind-never-arrives check tools/check/bindings_report.cpp \
+  '    if (code != 0 && !keyArrives(code))' '    if (false)' \
+  'OPEN=VK_LCONTROL or a mouse button passes, though the key never arrives'
+m chk-bind-alias check tools/check/bindings_report.cpp \
+  $'  else if (const std::string alias = keyNameForAlias(meant); !alias.empty())\n    suggestions.push_back(alias);\n' '' \
+  'ENTER=VK_ENTER is told "did you mean VK_END or VK_INSERT?"'
+m chk-bind-keypad-log check tools/check/bindings_report.cpp \
+  '    if (b == kLogKey || sent == 0) continue;' '    if (sent == 0) continue;' \
+  'the position log key on the keypad is named among the menus'"'"' keys that need Num Lock'
+m chk-bind-keypad-none check tools/check/bindings_report.cpp \
+  '  if (actions.empty()) return;' '' \
+  'a Num Lock note where no menu key is on the keypad'
+m chk-bind-keypad-once check tools/check/bindings_report.cpp \
+  '    if (!listed(withNumLockOff, key)) withNumLockOff.push_back(key);' '    withNumLockOff.push_back(key);' \
+  'two actions on one keypad key: what it sends with Num Lock off told twice'
+m chk-messages-mouse check tools/check/key_messages.cpp \
+  '{0x04, 0},' '' \
+  'the middle mouse button is taken for a key that arrives'
+m chk-messages-shift check tools/check/key_messages.cpp \
+  '{0xA1, 0x10}' '{0xA1, 0x11}' \
+  'VK_RSHIFT is told to use VK_CONTROL'
+m chk-messages-keypad-point check tools/check/key_messages.cpp \
+  '{0x6E, 0x2E},' '' \
+  'a menu key on the keypad'"'"'s point gets no Num Lock note'
+m chk-alias-num check tools/check/key_aliases.cpp \
+  '"num", "kp", "keypad"' '"kp", "keypad"' \
+  'Num 5 and VK_NUM5 are not told VK_NUMPAD5'
+m chk-alias-underscore check tools/check/key_aliases.cpp \
+  "c == ' ' || c == '_' || c == '-'" "c == ' ' || c == '-'" \
+  'VK_NUMPAD_5 and VK_ENTER are not told their key names'
+m chk-alias-one-digit check tools/check/key_aliases.cpp \
+  'written.size() == prefix.size() + 1 &&' 'written.size() >= prefix.size() + 1 &&' \
+  'NUM10 is told VK_NUMPAD0'
+m chk-alias-labels check tools/check/key_aliases.cpp \
+  '|| written == compact(keyLabel(kKeyNames[k].code))' '' \
+  'a label written otherwise (Page Down, caps lock) is no alias'
+# The wait for Enter is the Windows build's alone: run these with --preset windows.
+m chk-main-wait-alone check tools/check/main.cpp \
+  'if (GetConsoleProcessList(processes, 2) != 1 ||' 'if (GetConsoleProcessList(processes, 2) != 99 ||' \
+  'started by a double-click, the window closes with the report before it can be read'
+m chk-main-wait-shared check tools/check/main.cpp \
+  'if (GetConsoleProcessList(processes, 2) != 1 ||' 'if (GetConsoleProcessList(processes, 2) < 1 ||' \
+  'from a command prompt it waits for Enter'
+m chk-main-wait-pipe check tools/check/main.cpp \
+  '      GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) == 0)' \
+  '      GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) == 2)' \
+  'with its input from a pipe it waits for an Enter that never comes'
+m chk-main-wait-enter check tools/check/main.cpp \
+  "  for (int c = std::getchar(); c != EOF && c != '\\n'; c = std::getchar()) {" \
+  '  for (int c = std::getchar(); c != EOF; c = std::getchar()) {' \
+  'Enter does not close the window'
 
 # ---- Tools: trovelyn-survey (tools/survey).
 m sur-stem-blank survey tools/survey/item_data.cpp \

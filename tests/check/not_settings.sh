@@ -10,7 +10,8 @@ checker=$1 emulator=$2 work=$3 files=$4
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 failures=0
 
-run() { timeout 30 $emulator "$checker" "$@" 2>&1 | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+# Input from nowhere: on a terminal of its own the Windows build waits for Enter.
+run() { timeout 30 $emulator "$checker" "$@" </dev/null 2>&1 | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 
 # refused WHAT ARG REASON
 refused() {

@@ -15,8 +15,11 @@ string(REGEX MATCH "^args:[^\n]*" args_line "${expected}")
 string(REGEX REPLACE "^args: ?" "" args "${args_line}")
 separate_arguments(args UNIX_COMMAND "${args}")
 
+# Input from nowhere, as from a script: on a terminal of its own, the
+# Windows build would wait for Enter.
 execute_process(COMMAND ${EMULATOR} ${CHECKER} ${args}
   WORKING_DIRECTORY ${WORK}/files
+  INPUT_FILE /dev/null
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors
   RESULT_VARIABLE status)

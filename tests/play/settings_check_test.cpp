@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -28,6 +29,17 @@ struct NoteCase {
   const char* about;       // a word of the message
   std::vector<int> lines;  // the lines it should be shown beside
 };
+
+// One note about each case, beside the case's lines.
+template <std::size_t N>
+void expectOneNoteEach(const json& answer, const NoteCase (&cases)[N]) {
+  for (const NoteCase& c : cases) {
+    SCOPED_TRACE(c.about);
+    const auto found = notesAbout(answer, c.about);
+    ASSERT_EQ(found.size(), 1u) << answer.dump(2);
+    EXPECT_EQ(found.front().first, c.lines) << found.front().second;
+  }
+}
 
 TEST(SettingsCheck, EachWarningSitsBesideItsLines) {
   const std::string text =
@@ -67,7 +79,8 @@ TEST(SettingsCheck, EachWarningSitsBesideItsLines) {
   EXPECT_EQ(answer["report"].get<std::string>().find("/tmp/"), std::string::npos) << "no temporary name";
 }
 
-// Blip colours run from 0 to 85: only a number outside them gets the note.
+// Blip colours run from 0 to 85: only a number outside them gets the
+// checker's warning, beside its line.
 TEST(SettingsCheck, ColoursOutsideTheBlipColoursAreNoted) {
   const std::pair<const char*, bool> cases[] = {{"0", false}, {"85", false}, {"86", true}, {"-1", true}};
   for (const auto& [value, noted] : cases) {
@@ -79,6 +92,28 @@ TEST(SettingsCheck, ColoursOutsideTheBlipColoursAreNoted) {
       EXPECT_EQ(found.front().first, std::vector<int>{2});
     }
   }
+}
+
+// A UTF-8 byte order mark before the first heading is noted for the whole
+// file, and the lines after it are still found; a key that never arrives and
+// another name of a key sit beside their lines. The keypad's Num Lock note
+// (BACK and DOWN are left on it) is no warning and gets no note.
+TEST(SettingsCheck, AMarkBeforeTheFirstHeadingAndKeysTheMenusNeverGet) {
+  const std::string text =
+      "\xEF\xBB\xBF[CONTROLS]\r\n"
+      "OPEN=VK_LCONTROL\r\n"
+      "ENTER=VK_ENTER\r\n"
+      "UP=VK_XBUTTON1\r\n";
+  const json answer = json::parse(web::settingsCheckJson(text));
+  const NoteCase cases[] = {
+      {"Windows may not read [CONTROLS]", {}},
+      {"use VK_CONTROL", {2}},
+      {"did you mean VK_RETURN?", {3}},
+      {"a mouse button is no key", {4}},
+  };
+  expectOneNoteEach(answer, cases);
+  EXPECT_EQ(answer["notes"].size(), std::size(cases)) << answer.dump(2);
+  EXPECT_NE(answer["report"].get<std::string>().find("Num Lock"), std::string::npos);
 }
 
 TEST(SettingsCheck, TheRunningPluginsSettingsStayAsTheyWere) {
@@ -115,12 +150,7 @@ TEST(SettingsCheck, NotesOfSharedKeysRepeatedHeadingsAndKeysBeforeAnySection) {
       {"appears again", {7}},
       {"comes before any section", {1}},
   };
-  for (const NoteCase& c : cases) {
-    SCOPED_TRACE(c.about);
-    const auto found = notesAbout(answer, c.about);
-    ASSERT_EQ(found.size(), 1u) << answer.dump(2);
-    EXPECT_EQ(found.front().first, c.lines) << found.front().second;
-  }
+  expectOneNoteEach(answer, cases);
 }
 
 // A key, a heading or a key before any section given a few times: each
@@ -183,12 +213,7 @@ TEST(SettingsCheck, ANameGivenThousandsOfTimesIsOneShortNote) {
       {"[TEST]", firstHundredTests},
       {"and 997 more appear again;", {6004, 6005, 6006}},
   };
-  for (const NoteCase& c : cases) {
-    SCOPED_TRACE(c.about);
-    const auto found = notesAbout(answer, c.about);
-    ASSERT_EQ(found.size(), 1u) << answer.dump(2);
-    EXPECT_EQ(found.front().first, c.lines) << found.front().second;
-  }
+  expectOneNoteEach(answer, cases);
 }
 
 }  // namespace

@@ -55,9 +55,10 @@ for file in trovelyn.asi trovelyn-check.exe; do
     bad "binary contract fails on the released $file"
 done
 
-shown=$(cd "$folder" && "$emulator" ./trovelyn-check.exe --version | tr -d '\r')
+# Input from nowhere: on a terminal of its own the checker waits for Enter.
+shown=$(cd "$folder" && "$emulator" ./trovelyn-check.exe --version </dev/null | tr -d '\r')
 [ "$shown" = "trovelyn-check $version" ] || bad "trovelyn-check --version shows: $shown"
-verdict=$(cd "$folder" && "$emulator" ./trovelyn-check.exe | tr -d '\r' | tail -1)
+verdict=$(cd "$folder" && "$emulator" ./trovelyn-check.exe </dev/null | tr -d '\r' | tail -1)
 [ "$verdict" = "No problems found." ] || bad "trovelyn-check on the shipped trovelyn.ini: $verdict"
 
 [ $fail -eq 0 ] && echo "release $name.zip holds what it should"

@@ -6,7 +6,9 @@
 
 #include "input/key_names.h"
 #include "input/settings.h"
+#include "key_aliases.h"
 #include "key_labels.h"
+#include "key_messages.h"
 #include "nearest.h"
 #include "report_parts.h"
 
@@ -50,7 +52,7 @@ std::string consequence(std::size_t binding) {
     case kBack:
     case kBack2: {
       const std::size_t other = binding == kBack ? kBack2 : kBack;
-      if (boundCode(other) == 0) return "Only the open key leaves a menu.";
+      if (!keyArrives(boundCode(other))) return "Only the open key leaves a menu.";
       return std::string("Only ") + kBindingSettings[other].key + " and the open key leave a menu.";
     }
     case kUp:
@@ -92,6 +94,8 @@ std::string whyNoKey(const std::string& name, const char* key, const std::string
   std::vector<std::string> suggestions;
   if (const std::string exact = exactKeyName(meant); !exact.empty())
     suggestions.push_back(exact);
+  else if (const std::string alias = keyNameForAlias(meant); !alias.empty())
+    suggestions.push_back(alias);
   else
     suggestions = nearestNames(meant, allKeyNames());
   std::string text = "no such key name";
@@ -118,6 +122,8 @@ void checkBindings(Writer& w, const std::string& path) {
     entry += code != 0 ? keyLabel(code) : "no key";
     if (!listed(keys, binding.key)) entry += " (default)";
     w.line(entry);
+    if (code != 0 && !keyArrives(code))
+      w.warn(shownName + ": " + whyNeverArrives(code) + ". " + consequence(b));
     if (code != 0) continue;
     if (name.empty())
       w.warn(std::string(binding.key) + " is empty. " + consequence(b));
@@ -176,8 +182,7 @@ void checkSharedKeys(Writer& w) {
       backOnly = backOnly && menuPriority(s) == 1;
       if (winner == kBindingCount || menuPriority(s) < menuPriority(winner)) winner = s;
     }
-    std::string text = alternatives(names);
-    text.replace(text.rfind(" or "), 4, " and ");
+    std::string text = together(names);
     text += (sharing.size() == 2 ? " are both " : " are all ") + keyLabel(boundCode(b)) + ";";
     if (menuActions >= 2 && backOnly)
       text += " both go back one menu, so one of them is spare.";
@@ -190,4 +195,33 @@ void checkSharedKeys(Writer& w) {
               "the log is on.";
     w.warn(text);
   }
+}
+
+namespace {
+
+// The menus' keys that a laptop has too, as the play page's Laptop keys
+// button binds them.
+constexpr const char* kLaptopKeys =
+    "OPEN=M, ENTER=VK_RETURN, BACK=VK_BACK, BACK2=VK_LEFT, UP=VK_UP, DOWN=VK_DOWN";
+
+}  // namespace
+
+void noteKeypadKeys(Writer& w) {
+  std::vector<std::string> actions;
+  std::vector<std::string> withNumLockOff;  // "Numpad 5 is Clear", each key once
+  for (std::size_t b = 0; b < kBindingCount; ++b) {
+    const std::uint32_t code = boundCode(b);
+    const std::uint32_t sent = codeWithNumLockOff(code);
+    if (b == kLogKey || sent == 0) continue;
+    actions.push_back(kBindingSettings[b].key);
+    const std::string key = keyLabel(code) + " is " + keyLabel(sent);
+    if (!listed(withNumLockOff, key)) withNumLockOff.push_back(key);
+  }
+  if (actions.empty()) return;
+  const bool one = actions.size() == 1;
+  w.note(together(actions) +
+         (one ? " is on the keypad, which sends this key"
+              : " are on the keypad, which sends these keys") +
+         " only while Num Lock is on; with it off, " + together(withNumLockOff) +
+         ". Keep Num Lock on, or bind keys that a laptop has too: " + kLaptopKeys + ".");
 }

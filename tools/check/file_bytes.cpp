@@ -15,6 +15,29 @@ namespace {
 
 const std::string kTooLarge = "it is over 1 MiB, far larger than a settings file can be";
 
+// UTF-32, with its byte order mark or a first character of ASCII, either
+// byte order. The profile functions read its marks as UTF-16's, or its
+// bytes as ANSI, and find no settings in it.
+bool isUtf32(const std::string& bytes) {
+  if (bytes.size() < 4) return false;
+  const std::string first = bytes.substr(0, 4);
+  const auto ascii = [](char c) { return c > 0 && c < 0x7F; };
+  return first == std::string("\xFF\xFE\0\0", 4) || first == std::string("\0\0\xFE\xFF", 4) ||
+         (ascii(first[0]) && first.compare(1, 3, std::string(3, '\0')) == 0) ||
+         (ascii(first[3]) && first.compare(0, 3, std::string(3, '\0')) == 0);
+}
+
+// A file that was read, unless its encoding keeps the plugin from it.
+FileBytes readable(FileBytes file) {
+  if (file.read && isUtf32(file.bytes))
+    return {false,
+            "it is saved as UTF-32, which the plugin cannot read (it would use its defaults). "
+            "Save it as ANSI or UTF-8",
+            {},
+            false};
+  return file;
+}
+
 // Reads at most kMostFileBytes; one byte more and the file is refused.
 FileBytes readRegularFile(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -73,7 +96,7 @@ FileBytes readFileBytes(const std::string& path) {
     return {false, "no such file (without one, the plugin uses its defaults)", {}, false};
   if (std::filesystem::is_directory(status)) return {false, "it is a folder", {}, false};
 #ifndef _WIN32
-  if (std::filesystem::is_fifo(status)) return readPipe(path);
+  if (std::filesystem::is_fifo(status)) return readable(readPipe(path));
 #endif
   if (std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status))
     return {false, "it is a device, not a settings file", {}, false};
@@ -81,7 +104,7 @@ FileBytes readFileBytes(const std::string& path) {
     return {false, "it is not a file that holds settings", {}, false};
   if (std::filesystem::file_size(path, error) > kMostFileBytes && !error)
     return {false, kTooLarge, {}, false};
-  return readRegularFile(path);
+  return readable(readRegularFile(path));
 }
 
 std::string privateCopy(const std::string& bytes) {
@@ -114,6 +137,17 @@ std::string encodingWarning(const std::string& bytes) {
   if (utf16Mark || bytes.find('\0') == std::string::npos) return "";
   return "the file holds NUL bytes, as one saved as UTF-16 without a byte order mark does; a NUL "
          "cuts short the name or value it is in. Save the file as ANSI or UTF-8.";
+}
+
+std::string headingAfterMark(const std::string& bytes) {
+  const std::string mark = "\xEF\xBB\xBF";
+  if (bytes.compare(0, mark.size(), mark) != 0) return "";
+  const std::string line = bytes.substr(mark.size(), bytes.find_first_of("\r\n") - mark.size());
+  const std::size_t open = line.find_first_not_of(" \t");
+  const std::size_t close = line.rfind(']');
+  if (open == std::string::npos || line[open] != '[' || close == std::string::npos || close <= open)
+    return "";
+  return line.substr(open, close - open + 1);
 }
 
 std::string lineEndWarning(const std::string& bytes) {

@@ -17,7 +17,8 @@ struct FileBytes {
 };
 
 // Only a regular file of at most kMostFileBytes, or (POSIX) a pipe or FIFO
-// that is written to and closed within a few seconds, is read.
+// that is written to and closed within a few seconds, is read; and only one
+// in an encoding the profile functions read (UTF-32 is not).
 FileBytes readFileBytes(const std::string& path);
 
 // A private copy of bytes that the profile functions can read by its path
@@ -28,6 +29,11 @@ std::string privateCopy(const std::string& bytes);
 // A warning when the encoding hides the settings from the profile
 // functions; empty when it does not.
 std::string encodingWarning(const std::string& bytes);
+
+// The heading ("[CONTROLS]") on the first line of a file that starts with
+// a UTF-8 byte order mark: Windows may read the mark as part of the section's
+// name. Empty when the file has no mark, or its first line is no heading.
+std::string headingAfterMark(const std::string& bytes);
 
 // A warning when a CR on its own ends a line inside a file of LF or CR LF
 // lines, so that one line in an editor is two to the plugin; empty if none.

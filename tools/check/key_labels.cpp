@@ -1,5 +1,7 @@
 #include "key_labels.h"
 
+#include "input/key_names.h"
+
 namespace {
 
 struct KeyLabel {
@@ -79,5 +81,11 @@ std::string keyLabel(std::uint32_t code) {
   if (code >= 0x70 && code <= 0x7F) return "F" + std::to_string(code - 0x70 + 1);
   for (const KeyLabel& row : kKeyLabels)
     if (row.code == code) return row.label;
+  return "";
+}
+
+std::string keyNameOf(std::uint32_t code) {
+  for (std::size_t k = 0; k < kKeyNameCount; ++k)
+    if (kKeyNames[k].code == code) return kKeyNames[k].name;
   return "";
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win32.h"
 #include "report.h"
 #include "trovelyn_version.h"
 
@@ -19,8 +20,10 @@ constexpr const char* kUsage =
     "Usage: trovelyn-check [FILE]\n"
     "Reads FILE (default: trovelyn.ini in the current folder) as the Trovelyn plugin reads\n"
     "it, and shows the key each action is bound to, what is wrong and what is never read.\n"
-    "Exit status: 0 when every action has a key and nothing is ignored, 1 after warnings,\n"
-    "2 when the file cannot be read.\n"
+    "Keep it in the game's folder, beside trovelyn.ini, and double-click it there, or run\n"
+    "it from a command prompt in that folder.\n"
+    "Exit status: 0 when nothing is wrong (a note may still say what to know),\n"
+    "1 after warnings, 2 when the file cannot be read.\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
@@ -31,9 +34,25 @@ std::string withFolder(const std::string& name) {
   return std::string(".") + kSeparator + name;
 }
 
-}  // namespace
+#ifdef _WIN32
+// Started by a double-click, the checker is alone in a console window of its
+// own, which closes the moment it exits: the report stays until Enter. From
+// a command prompt the console is shared; with input from a file or a pipe
+// there is nobody to press Enter.
+void waitWhenAlone() {
+  DWORD processes[2];
+  DWORD mode = 0;
+  if (GetConsoleProcessList(processes, 2) != 1 ||
+      GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) == 0)
+    return;
+  std::fputs("Press Enter to close this window.\n", stdout);
+  std::fflush(stdout);
+  for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
+  }
+}
+#endif
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   if (argc > 2) {
     std::fputs("One settings file at a time.\n", stdout);
     std::fputs(kUsage, stdout);
@@ -56,5 +75,15 @@ int main(int argc, char** argv) {
   std::string report;
   const int status = checkSettingsFile(withFolder(argument), report);
   std::fputs(report.c_str(), stdout);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = run(argc, argv);
+#ifdef _WIN32
+  waitWhenAlone();
+#endif
   return status;
 }

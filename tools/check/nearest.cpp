@@ -50,11 +50,19 @@ std::vector<std::string> nearestNames(const std::string& name,
   return nearest;
 }
 
-std::string alternatives(const std::vector<std::string>& names) {
+namespace {
+
+std::string joined(const std::vector<std::string>& names, const char* beforeLast) {
   std::string text;
   for (std::size_t k = 0; k < names.size(); ++k) {
-    if (k > 0) text += k + 1 == names.size() ? " or " : ", ";
+    if (k > 0) text += k + 1 == names.size() ? beforeLast : ", ";
     text += names[k];
   }
   return text;
 }
+
+}  // namespace
+
+std::string alternatives(const std::vector<std::string>& names) { return joined(names, " or "); }
+
+std::string together(const std::vector<std::string>& names) { return joined(names, " and "); }

@@ -15,3 +15,5 @@ std::vector<std::string> nearestNames(const std::string& name,
 
 // "A", "A or B", "A, B or C".
 std::string alternatives(const std::vector<std::string>& names);
+// "A", "A and B", "A, B and C".
+std::string together(const std::vector<std::string>& names);

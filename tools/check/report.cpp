@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -114,6 +116,11 @@ std::string numberProblem(const std::string& text, std::int32_t value) {
   return "";
 }
 
+// The game's blip colours. The play page's settings editor shows the
+// warning about any other, so this is the only place that says which they are.
+constexpr std::int32_t kFirstBlipColour = 0;
+constexpr std::int32_t kLastBlipColour = 85;
+
 void checkColours(Writer& w, const std::string& path) {
   w.line(std::string("[") + kColoursSection + "]");
   const std::vector<std::string> keys = readNames(kColoursSection, path);
@@ -127,10 +134,14 @@ void checkColours(Writer& w, const std::string& path) {
       w.line(std::string(key) + " = " + std::to_string(colour) + " (default)");
       continue;
     }
-    w.line(std::string(key) + " = " + (text.empty() ? "(empty)" : shown(text)) + " -> colour " +
-           std::to_string(colour));
+    const std::string entry = std::string(key) + " = " + (text.empty() ? "(empty)" : shown(text));
+    w.line(entry + " -> colour " + std::to_string(colour));
     if (const std::string problem = numberProblem(text, colour); !problem.empty())
-      w.warn(std::string(key) + " = " + (text.empty() ? "(empty)" : shown(text)) + " " + problem);
+      w.warn(entry + " " + problem);
+    if (colour < kFirstBlipColour || colour > kLastBlipColour)
+      w.warn(entry + " reads as colour " + std::to_string(colour) +
+             ", which is not a blip colour: use one of the game's, " +
+             std::to_string(kFirstBlipColour) + " to " + std::to_string(kLastBlipColour) + ".");
   }
   checkKeyNames(w, kColoursSection, known, path);
 }
@@ -166,6 +177,21 @@ void checkSections(Writer& w, const std::string& path) {
     warnAlike(w, before, strayPositions.at(folded(stray[k])), 0, k);
 }
 
+// Windows hides the end of a file's name, so a trovelyn.ini saved by an
+// editor as trovelyn.ini.txt looks like the file the plugin wants: where the
+// file is missing and such a one is beside it, what to do about it.
+std::string hiddenExtension(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) return "";
+  const std::string name = std::filesystem::path(path).filename().string();
+  for (const char* extension : {".txt", ".ini"})
+    if (std::filesystem::is_regular_file(path + extension, error))
+      return ", but " + name + extension + " is there: Windows hid the " + extension +
+             " at the end of its name. Rename it to " + name +
+             " (to see the whole name, turn on File name extensions in the folder's View menu)";
+  return "";
+}
+
 // The report on the file shown as shownPath, read through the profile
 // functions at path.
 int checkBytes(const std::string& shownPath, const std::string& path, const std::string& bytes,
@@ -176,8 +202,14 @@ int checkBytes(const std::string& shownPath, const std::string& path, const std:
   w.line("Settings file: " + shownPath);
   if (const std::string warning = encodingWarning(bytes); !warning.empty()) w.warn(warning);
   if (const std::string warning = lineEndWarning(bytes); !warning.empty()) w.warn(warning);
+  if (const std::string heading = headingAfterMark(bytes); !heading.empty())
+    w.warn("Windows may not read " + shown(heading) +
+           ": the file starts with a byte order mark, which Windows may read as part of that "
+           "section's name. Save the file without BOM (as UTF-8, not UTF-8 with BOM), or begin it "
+           "with a comment line.");
   checkBindings(w, path);
   checkSharedKeys(w);
+  noteKeypadKeys(w);
   std::vector<std::string> bindingKeys;
   for (const BindingSetting& binding : kBindingSettings) bindingKeys.emplace_back(binding.key);
   checkKeyNames(w, kControlsSection, bindingKeys, path);
@@ -197,7 +229,7 @@ int checkBytes(const std::string& shownPath, const std::string& path, const std:
 int checkSettingsFile(const std::string& path, std::string& out) {
   const FileBytes file = readFileBytes(path);
   if (!file.read) {
-    out += "Cannot read " + path + ": " + file.reason + ".\n";
+    out += "Cannot read " + path + ": " + file.reason + hiddenExtension(path) + ".\n";
     return kExitUnreadable;
   }
   // The profile functions read by path, and a pipe's bytes are gone once

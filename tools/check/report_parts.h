@@ -19,6 +19,8 @@ struct Writer {
     out += "  warning: " + text + "\n";
     ++warnings;
   }
+  // What a player should know, though nothing is wrong.
+  void note(const std::string& text) { out += "  note: " + text + "\n"; }
 };
 
 // Printable ASCII as it is, any other byte as \xNN.
@@ -51,3 +53,5 @@ std::vector<std::string> readNames(const char* section, const std::string& path)
 // without a key; then two actions on one key. After loadSettingsFrom.
 void checkBindings(Writer& w, const std::string& path);
 void checkSharedKeys(Writer& w);
+// A note when menus' keys are on the keypad, which needs Num Lock on.
+void noteKeypadKeys(Writer& w);
