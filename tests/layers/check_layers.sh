@@ -70,11 +70,6 @@ meant_links=(
   # DLL; on Linux the testbed is that host, linked into the same program, and
   # the plugin and the testbed call into each other.
   "trovelyn testbed"
-  # The checker calls nothing of the testbed's: on Linux it reads settings
-  # through the plugin's code, which brings the testbed with it (above), and
-  # its own list names the testbed too, for the profile functions that are
-  # win32_profile's now.
-  "check_core testbed"
 )
 
 # Sets placed to the folder of the layers that holds a path relative to the
