@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure this Debian machine has what building and testing Trovelyn needs.
 # As root it installs what is missing with apt-get; otherwise it says what to install.
-# `setup.sh bench` also wants what scripts/bench.sh measures with (valgrind).
 # `setup.sh page` checks only what the play page needs (no Wine, no mingw).
 set -euo pipefail
 page_only=false
@@ -21,7 +20,9 @@ if ! $page_only; then
 fi
 have_file /usr/lib/x86_64-linux-gnu/libgtest.a || need+=(libgtest-dev)
 have_file /usr/include/benchmark/benchmark.h || need+=(libbenchmark-dev)
-if [ "${1:-}" = bench ]; then
+# The benchmarks are built with the tests; frame_costs uses callgrind's client
+# requests, and scripts/bench.sh runs it under valgrind.
+if ! $page_only; then
   have_file /usr/include/valgrind/callgrind.h || need+=(valgrind)
 fi
 # The fuzz preset: clang with libFuzzer and its sanitizer runtimes.
