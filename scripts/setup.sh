@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Makes sure this Debian machine has what building and testing Trovelyn needs.
 # As root it installs what is missing with apt-get; otherwise it says what to install.
+# It names what it installs (and apt-get and npm show their own progress); when
+# everything is there it prints nothing.
 # `setup.sh page` checks only what the play page needs (no Wine, no mingw).
 set -euo pipefail
 page_only=false
@@ -48,6 +50,9 @@ fi
 web_packages() {
   local dir="$(dirname "$0")/../tests/web"
   [ -f "$dir/node_modules/.package-lock.json" ] && [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] && return 0
+  local names
+  names=$(sed -n 's/^ *"\([a-z-]*\)": "\([0-9.]*\)",\{0,1\}$/\1 \2/p' "$dir/package.json" | paste -sd, | sed 's/,/, /g')
+  echo "setup: installing with npm ci in tests/web: $names"
   (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 }
 
@@ -62,8 +67,9 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 
-echo "Installing: ${need[*]}"
+echo "setup: installing with apt-get: ${need[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q "${need[@]}"
+echo "setup: installed ${need[*]}"
 $page_only || web_packages
