@@ -38,7 +38,7 @@ measured_on() {
 # BENCHMARKS.md, on stdout.
 page_section() {
   local session=tests/sessions/the-readme-screenshot-spaceship-parts-listed-their-blips-on-the-map.json
-  local hosts=(linux) host start end
+  local hosts=(linux) host start end unmeasured
   echo "=== bench: the play page (linux)" >&2
   : >build/bench-page.log
   { cmake --preset linux && cmake --build --preset linux -j4 --target trovelyn-web trovelyn-replay trovelyn-game; } \
@@ -56,6 +56,12 @@ page_section() {
     (cd tests/web && TROVELYN_WEB="$root/build/linux/play/trovelyn-web" \
       TROVELYN_WEB_WINE=$([ "$host" = wine ] && echo 1 || echo 0) node bench-page.js) >"build/bench-page/$host.txt" ||
       return 1
+    # A figure that could not be measured fails the part, rather than stand in the table.
+    unmeasured=$(awk 'NF < 3 || / (NaN|undefined|null) / { print $1 }' "build/bench-page/$host.txt" | paste -sd' ')
+    if [ -n "$unmeasured" ]; then
+      echo "=== bench: the play page ($host): not measured: $unmeasured" >&2
+      return 1
+    fi
     : >"build/bench-page/$host.replay"
     for run in 1 2 3; do
       start=$(date +%s.%N)
