@@ -2,19 +2,35 @@
 # Measures what one frame of the plugin costs in each state (native calls,
 # the plugin's own instructions under callgrind, the testbed's apart, heap
 # allocations) next to a tight loop making the same host calls, and the
-# shipped DLL's size; writes BENCHMARKS.md. Figures, not tests: it checks
-# only that the loop made the plugin's calls. Not part of scripts/test.sh.
+# shipped DLL's size, and the play page on both builds; writes BENCHMARKS.md.
+# Figures, not tests: it checks only that the loop made the plugin's calls.
+# Not part of scripts/test.sh (which builds the benchmarks and runs each once).
 #
 #   bash scripts/bench.sh [FRAMES]     FRAMES per state, 100 unless given
 #   bash scripts/bench.sh --page       only the play page, both builds
 #                                      (its section of BENCHMARKS.md is renewed)
+#
+# Each section of BENCHMARKS.md is one part of the run (scripts/bench-parts.sh):
+# a part that fails is named on stderr and in the summary at the end, its
+# section stays as it was, the others are renewed, and the exit status is 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 page_only=false
 [ "${1:-}" = --page ] && { page_only=true; shift; }
-bash scripts/setup.sh bench
+bash scripts/setup.sh
+source scripts/bench-parts.sh
 root=$(pwd)
 frames=${1:-100}
+mkdir -p build
+
+revision=$(git rev-parse --short HEAD)
+git diff --quiet HEAD -- src bench play testbed tests/web ':!bench/history.md' ||
+  revision="$revision (with uncommitted changes)"
+# A section's last line: the sources it was measured on, and the day.
+measured_on() {
+  echo "Measured on the sources of $revision, $(date -u +%Y-%m-%d)."
+  echo
+}
 
 # The play page in real time in headless Chromium, the session at 8 hours,
 # and a session's replays, on the Linux build and on the real trovelyn.asi
@@ -22,8 +38,9 @@ frames=${1:-100}
 # BENCHMARKS.md, on stdout.
 page_section() {
   local session=tests/sessions/the-readme-screenshot-spaceship-parts-listed-their-blips-on-the-map.json
-  local hosts=(linux) host start end
+  local hosts=(linux) host start end unmeasured
   echo "=== bench: the play page (linux)" >&2
+  : >build/bench-page.log
   { cmake --preset linux && cmake --build --preset linux -j4 --target trovelyn-web trovelyn-replay trovelyn-game; } \
     >>build/bench-page.log 2>&1 || { tail -40 build/bench-page.log >&2; return 1; }
   if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
@@ -39,6 +56,12 @@ page_section() {
     (cd tests/web && TROVELYN_WEB="$root/build/linux/play/trovelyn-web" \
       TROVELYN_WEB_WINE=$([ "$host" = wine ] && echo 1 || echo 0) node bench-page.js) >"build/bench-page/$host.txt" ||
       return 1
+    # A figure that could not be measured fails the part, rather than stand in the table.
+    unmeasured=$(awk 'NF < 3 || / (NaN|undefined|null) / { print $1 }' "build/bench-page/$host.txt" | paste -sd' ')
+    if [ -n "$unmeasured" ]; then
+      echo "=== bench: the play page ($host): not measured: $unmeasured" >&2
+      return 1
+    fi
     : >"build/bench-page/$host.replay"
     for run in 1 2 3; do
       start=$(date +%s.%N)
@@ -141,75 +164,56 @@ page_section() {
   echo "  downloads just before. The frames that the longest wait brought tell a late game (one frame)"
   echo "  from a late answer or a starved client (about one frame for every 16.7 ms of the wait)."
   echo
+  measured_on
 }
-if $page_only; then
-  section=$(page_section)
-  # The section is replaced in place, from its heading to the next one (or
-  # put before "Measured with", where the whole run writes it).
-  awk -v section="$section" '
-    /^## The play page, both builds$/ { print section; skip = 1; done = 1; next }
-    skip && /^## / { skip = 0 }
-    /^## Measured with$/ && !done { print section; print ""; done = 1 }
-    !skip { print }' BENCHMARKS.md >BENCHMARKS.md.new
-  mv BENCHMARKS.md.new BENCHMARKS.md
-  echo "=== bench: BENCHMARKS.md renewed (the play page)"
-  exit 0
-fi
-states=(closed root teleport blips list720 list1080 log)
 
-echo "=== bench: build"
-mkdir -p build
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG -g" >build/bench.log 2>&1 || { tail -20 build/bench.log; exit 1; }
-cmake --build build/bench -j4 --target frame_costs >>build/bench.log 2>&1 || { tail -40 build/bench.log; exit 1; }
+# What a frame costs in each state, under callgrind beside the tight loop:
+# the top of BENCHMARKS.md.
+frames_section() {
+  local states=(closed root teleport blips list720 list1080 log)
+  local out state dump k s pf lf plugin called loop testbed loopTestbed allocations names
+  echo "=== bench: build (frame_costs)" >&2
+  cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG -g" >build/bench.log 2>&1 || { tail -20 build/bench.log >&2; return 1; }
+  cmake --build build/bench -j4 --target frame_costs >>build/bench.log 2>&1 || { tail -40 build/bench.log >&2; return 1; }
 
-out=build/bench/figures
-rm -rf "$out"
-mkdir -p "$out"
-for state in "${states[@]}"; do
-  echo "=== bench: $state"
-  if ! valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/$state.cg" \
-      build/bench/bench/frame_costs "$state" "$frames" >"$out/$state.txt" 2>"$out/$state.log"; then
-    cat "$out/$state.log"
-    exit 1
-  fi
-  # Numbered files are the dumps the program asked for; the last one, at exit, measures nothing.
-  for dump in "$out/$state.cg".*; do
-    awk -v root="$root" -f bench/split_costs.awk "$dump" "$dump"
-  done >"$out/$state.split"
-done
+  out=build/bench/figures
+  rm -rf "$out"
+  mkdir -p "$out" build/bench/tmp
+  for state in "${states[@]}"; do
+    echo "=== bench: $state" >&2
+    if ! TMPDIR=$root/build/bench/tmp valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/$state.cg" \
+        build/bench/bench/frame_costs "$state" "$frames" >"$out/$state.txt" 2>"$out/$state.log"; then
+      cat "$out/$state.log" >&2
+      return 1
+    fi
+    # Numbered files are the dumps the program asked for; the last one, at exit, measures nothing.
+    for dump in "$out/$state.cg".*; do
+      awk -v root="$root" -f bench/split_costs.awk "$dump" "$dump"
+    done >"$out/$state.split"
+  done
 
-dll=""
-if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
-  echo "=== bench: windows DLL"
-  { cmake --preset windows && cmake --build --preset windows -j4 --target trovelyn; } >>build/bench.log 2>&1 ||
-    { tail -40 build/bench.log; exit 1; }
-  dll=build/windows/trovelyn.asi
-fi
+  # One figure of a state: key from the program's own report.
+  fact() { awk -v key="$2" '$1 == key { print $2 }' "$out/$1.txt"; }
+  # Sum of one column over a state's dumps with the given label.
+  column() { awk -v label="$2" -v col="$3" '$1 == label { sum += $col } END { printf "%.0f", sum }' "$out/$1.split"; }
+  per() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", a / b }'; }
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
 
-# One figure of a state: key from the program's own report.
-fact() { awk -v key="$2" '$1 == key { print $2 }' "$out/$1.txt"; }
-# Sum of one column over a state's dumps with the given label.
-column() { awk -v label="$2" -v col="$3" '$1 == label { sum += $col } END { printf "%.0f", sum }' "$out/$1.split"; }
-per() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", a / b }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
+  names=(
+    [0]="menus closed" [1]="root menu" [2]="teleport menu" [3]="blip menu"
+    [4]="largest item list, 1280x720" [5]="largest item list, 1920x1080" [6]="frame that writes a log line"
+  )
 
-names=(
-  [0]="menus closed" [1]="root menu" [2]="teleport menu" [3]="blip menu"
-  [4]="largest item list, 1280x720" [5]="largest item list, 1920x1080" [6]="frame that writes a log line"
-)
-
-revision=$(git rev-parse --short HEAD)
-git diff --quiet HEAD -- src bench ':!bench/history.md' || revision="$revision (with uncommitted changes)"
-
-{
   echo "# Benchmarks"
   echo
   echo "What one frame of the plugin costs, written by \`bash scripts/bench.sh\` (do not edit by hand;"
   echo "the history at the end comes from \`bench/history.md\`). Steady frames: each state is entered,"
   echo "run for 50 frames, then measured over $frames frames and averaged; the log line's frame is"
   echo "measured on its own, ten times (one tap of the log key each). Every state has the position"
-  echo "log switched on, so each frame's poll goes as far as the key test."
+  echo "log switched on, so each frame's poll goes as far as the key test. Each section is renewed"
+  echo "by its own part of the run: one that fails keeps the last run's figures, and each section"
+  echo "ends with the sources it was measured on."
   echo
   echo "| State | Lines drawn | Native calls | Host calls | Plugin instructions | Runtime called by the plugin | Tight loop instructions | Plugin / loop | Testbed instructions (plugin run / loop run) | Heap allocations |"
   echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
@@ -257,6 +261,18 @@ git diff --quiet HEAD -- src bench ':!bench/history.md' || revision="$revision (
   echo "\`awk -v root=\$PWD -f bench/split_costs.awk DUMP DUMP\`; \`callgrind_annotate --inclusive=no DUMP\`"
   echo "shows the same dump by function."
   echo
+  measured_on
+}
+
+# The shipped DLL's size, section by section.
+dll_section() {
+  local dll=""
+  if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
+    echo "=== bench: windows DLL" >&2
+    { cmake --preset windows && cmake --build --preset windows -j4 --target trovelyn; } >build/bench-dll.log 2>&1 ||
+      { tail -40 build/bench-dll.log >&2; return 1; }
+    dll=build/windows/trovelyn.asi
+  fi
   echo "## The shipped DLL"
   echo
   if [ -n "$dll" ]; then
@@ -270,20 +286,37 @@ git diff --quiet HEAD -- src bench ':!bench/history.md' || revision="$revision (
     echo "Not measured: mingw-w64 is not installed."
   fi
   echo
-  page_section
+  [ -z "$dll" ] || measured_on
+}
+
+# The machine and the tools.
+machine_section() {
   echo "## Measured with"
   echo
-  echo "- Sources: $revision"
   echo "- Machine: $(uname -srm), $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')"
   echo "- Linux build: $(g++ --version | head -1), -O3 -g"
   echo "- $(valgrind --version)"
-  if [ -n "$dll" ]; then
+  if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
     echo "- DLL: $(x86_64-w64-mingw32-g++-posix --version | head -1)"
   fi
   echo "- The plugin's instructions are those of the Linux build of the same sources: the same compiler"
   echo "  family and optimisation as the DLL, another calling convention."
   echo
-  cat bench/history.md
-} >BENCHMARKS.md.new
-mv BENCHMARKS.md.new BENCHMARKS.md
+}
+
+bench_begin build/bench-sections
+if $page_only; then
+  bench_keep frames "# Benchmarks"
+  bench_keep dll "## The shipped DLL"
+  bench_part page "## The play page, both builds" page_section
+  bench_keep machine "## Measured with"
+else
+  bench_part frames "# Benchmarks" frames_section
+  bench_part dll "## The shipped DLL" dll_section
+  bench_part page "## The play page, both builds" page_section
+  bench_part machine "## Measured with" machine_section
+fi
+bench_part history "## History" cat bench/history.md
+bench_merge BENCHMARKS.md
 echo "=== bench: BENCHMARKS.md written"
+bench_summary

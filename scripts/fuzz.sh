@@ -13,8 +13,8 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(settings_file requests log_lines)
 
-if ! cmake --preset fuzz >build-fuzz.log 2>&1 || ! cmake --build --preset fuzz >>build-fuzz.log 2>&1; then
-  tail -40 build-fuzz.log
+source scripts/build-steps.sh
+if ! configure_preset fuzz build-fuzz.log || ! build_preset fuzz build-fuzz.log; then
   echo "fuzz: build failed"
   exit 1
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes sure this Debian machine has what building and testing Trovelyn needs.
 # As root it installs what is missing with apt-get; otherwise it says what to install.
-# `setup.sh bench` also wants what scripts/bench.sh measures with (valgrind).
+# It names what it installs (and apt-get and npm show their own progress); when
+# everything is there it prints nothing.
 # `setup.sh page` checks only what the play page needs (no Wine, no mingw).
 set -euo pipefail
 page_only=false
@@ -22,7 +23,9 @@ if ! $page_only; then
 fi
 have_file /usr/lib/x86_64-linux-gnu/libgtest.a || need+=(libgtest-dev)
 have_file /usr/include/benchmark/benchmark.h || need+=(libbenchmark-dev)
-if [ "${1:-}" = bench ]; then
+# The benchmarks are built with the tests; frame_costs uses callgrind's client
+# requests, and scripts/bench.sh runs it under valgrind.
+if ! $page_only; then
   have_file /usr/include/valgrind/callgrind.h || need+=(valgrind)
 fi
 # The fuzz preset: clang with libFuzzer and its sanitizer runtimes.
@@ -48,6 +51,9 @@ fi
 web_packages() {
   local dir="$(dirname "$0")/../tests/web"
   [ -f "$dir/node_modules/.package-lock.json" ] && [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ] && return 0
+  local names
+  names=$(sed -n 's/^ *"\([a-z-]*\)": "\([0-9.]*\)",\{0,1\}$/\1 \2/p' "$dir/package.json" | paste -sd, | sed 's/,/, /g')
+  echo "setup: installing with npm ci in tests/web: $names"
   (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 }
 
@@ -62,8 +68,9 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 
-echo "Installing: ${need[*]}"
+echo "setup: installing with apt-get: ${need[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q "${need[@]}"
+echo "setup: installed ${need[*]}"
 $page_only || web_packages

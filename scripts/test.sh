@@ -10,6 +10,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || exit 1
 source scripts/wine-env.sh
+source scripts/build-steps.sh
 
 presets=(linux asan tsan windows web fuzz)
 [ $# -gt 0 ] && presets=("$@")
@@ -19,10 +20,7 @@ failed=0
 status=0
 # The play page's journeys (tests/web), one server and browser each, and the page's own logic.
 run_web() {
-  echo "=== web: build"
-  if ! cmake --preset linux >build-web.log 2>&1 || ! cmake --build --preset linux --target trovelyn-web >>build-web.log 2>&1; then
-    tail -40 build-web.log
-    echo "=== web: build failed"
+  if ! configure_preset linux build-web.log || ! build_preset linux build-web.log trovelyn-web; then
     status=1
     return
   fi
@@ -35,10 +33,7 @@ run_web() {
   count_tap "$out" $code
   # The open-the-menu and teleport journeys once more, on the page that plays
   # the shipped trovelyn.asi under Wine.
-  echo "=== web: build for Wine"
-  if ! cmake --preset windows >build-web.log 2>&1 || ! cmake --build --preset windows --target trovelyn trovelyn-game >>build-web.log 2>&1; then
-    tail -40 build-web.log
-    echo "=== web: build for Wine failed"
+  if ! configure_preset windows build-web.log || ! build_preset windows build-web.log trovelyn trovelyn-game; then
     status=1
     return
   fi
@@ -61,13 +56,15 @@ count_tap() {
   [ "$2" -eq 0 ] && [ -n "$p" ] || status=1
 }
 
-# Each fuzz target for a minute, its kept crashes replayed first; one result each.
+# Each fuzz target for a minute, its kept crashes replayed first; one result
+# each, shown as they come (the build's progress too).
 run_fuzz() {
   echo "=== fuzz: build and run"
   local out
-  out=$(bash scripts/fuzz.sh 60 2>&1)
-  [ $? -eq 0 ] || status=1
-  printf '%s\n' "$out"
+  mkdir -p build
+  bash scripts/fuzz.sh 60 2>&1 | tee build/fuzz-run.log
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  out=$(cat build/fuzz-run.log)
   passed=$((passed + $(printf '%s\n' "$out" | grep -c ': passed (')))
   failed=$((failed + $(printf '%s\n' "$out" | grep -cE 'FAILED|build failed')))
 }
@@ -81,10 +78,7 @@ for preset in "${presets[@]}"; do
     run_fuzz
     continue
   fi
-  echo "=== $preset: build"
-  if ! cmake --preset "$preset" >"build-$preset.log" 2>&1 || ! cmake --build --preset "$preset" >>"build-$preset.log" 2>&1; then
-    tail -40 "build-$preset.log"
-    echo "=== $preset: build failed"
+  if ! configure_preset "$preset" "build-$preset.log" || ! build_preset "$preset" "build-$preset.log"; then
     status=1
     continue
   fi

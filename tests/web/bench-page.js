@@ -55,15 +55,23 @@ async function sessionBytes(url) {
   return (await (await fetch(url + 'api/session')).arrayBuffer()).byteLength;
 }
 
-// The page's load event and first paint, the medians of five loads.
+// The page's load event and first paint, the medians of five loads. The
+// first paint may come after the load event (the page draws little until the
+// game's first frame is there, later under Wine): it is waited for, 5 s at most.
 async function pageLoad(browser, url) {
   const loads = [], paints = [];
   for (let k = 0; k < 5; ++k) {
     const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
     await page.goto(url, { waitUntil: 'load' });
-    const { load, paint } = await page.evaluate(() => ({
+    const { load, paint } = await page.evaluate(async () => ({
       load: performance.getEntriesByType('navigation')[0].loadEventEnd,
-      paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN }));
+      paint: await new Promise((done) => {
+        new PerformanceObserver((list) => {
+          const entry = list.getEntriesByName('first-contentful-paint')[0];
+          if (entry) done(entry.startTime);
+        }).observe({ type: 'paint', buffered: true });
+        setTimeout(() => done(NaN), 5000);
+      }) }));
     loads.push(load);
     paints.push(paint);
     await page.close();
