@@ -9,14 +9,27 @@
 #   bash scripts/bench.sh [FRAMES]     FRAMES per state, 100 unless given
 #   bash scripts/bench.sh --page       only the play page, both builds
 #                                      (its section of BENCHMARKS.md is renewed)
+#   bash scripts/bench.sh --part NAME  only that part (frames, dll, page, machine;
+#                                      repeatable); the other sections are kept
 #
 # Each section of BENCHMARKS.md is one part of the run (scripts/bench-parts.sh):
 # a part that fails is named on stderr and in the summary at the end, its
 # section stays as it was, the others are renewed, and the exit status is 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-page_only=false
-[ "${1:-}" = --page ] && { page_only=true; shift; }
+# The parts to renew: all of them unless some are named.
+parts=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --page) parts+=(page); shift ;;
+    --part) [ $# -ge 2 ] || { echo "--part needs a name" >&2; exit 2; }; parts+=("$2"); shift 2 ;;
+    *) break ;;
+  esac
+done
+[ ${#parts[@]} -gt 0 ] || parts=(frames dll page machine)
+for part in "${parts[@]}"; do
+  case $part in frames | dll | page | machine) ;; *) echo "no such part: $part" >&2; exit 2 ;; esac
+done
 bash scripts/setup.sh
 source scripts/bench-parts.sh
 root=$(pwd)
@@ -43,7 +56,7 @@ page_section() {
   : >build/bench-page.log
   { cmake --preset linux && cmake --build --preset linux -j4 --target trovelyn-web trovelyn-replay trovelyn-game; } \
     >>build/bench-page.log 2>&1 || { tail -40 build/bench-page.log >&2; return 1; }
-  if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
+  if command -v x86_64-w64-mingw32-g++-win32 >/dev/null 2>&1; then
     echo "=== bench: the play page (wine)" >&2
     { cmake --preset windows && cmake --build --preset windows -j4 --target trovelyn trovelyn-game; } \
       >>build/bench-page.log 2>&1 || { tail -40 build/bench-page.log >&2; return 1; }
@@ -267,7 +280,7 @@ frames_section() {
 # The shipped DLL's size, section by section.
 dll_section() {
   local dll=""
-  if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
+  if command -v x86_64-w64-mingw32-g++-win32 >/dev/null 2>&1; then
     echo "=== bench: windows DLL" >&2
     { cmake --preset windows && cmake --build --preset windows -j4 --target trovelyn; } >build/bench-dll.log 2>&1 ||
       { tail -40 build/bench-dll.log >&2; return 1; }
@@ -296,8 +309,8 @@ machine_section() {
   echo "- Machine: $(uname -srm), $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')"
   echo "- Linux build: $(g++ --version | head -1), -O3 -g"
   echo "- $(valgrind --version)"
-  if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
-    echo "- DLL: $(x86_64-w64-mingw32-g++-posix --version | head -1)"
+  if command -v x86_64-w64-mingw32-g++-win32 >/dev/null 2>&1; then
+    echo "- DLL: $(x86_64-w64-mingw32-g++-win32 --version | head -1)"
   fi
   echo "- The plugin's instructions are those of the Linux build of the same sources: the same compiler"
   echo "  family and optimisation as the DLL, another calling convention."
@@ -305,17 +318,14 @@ machine_section() {
 }
 
 bench_begin build/bench-sections
-if $page_only; then
-  bench_keep frames "# Benchmarks"
-  bench_keep dll "## The shipped DLL"
-  bench_part page "## The play page, both builds" page_section
-  bench_keep machine "## Measured with"
-else
-  bench_part frames "# Benchmarks" frames_section
-  bench_part dll "## The shipped DLL" dll_section
-  bench_part page "## The play page, both builds" page_section
-  bench_part machine "## Measured with" machine_section
-fi
+# Renews a part that was asked for, keeps the section of one that was not: NAME HEADING FUNCTION.
+part() {
+  if [[ " ${parts[*]} " == *" $1 "* ]]; then bench_part "$1" "$2" "$3"; else bench_keep "$1" "$2"; fi
+}
+part frames "# Benchmarks" frames_section
+part dll "## The shipped DLL" dll_section
+part page "## The play page, both builds" page_section
+part machine "## Measured with" machine_section
 bench_part history "## History" cat bench/history.md
 bench_merge BENCHMARKS.md
 echo "=== bench: BENCHMARKS.md written"
