@@ -70,6 +70,9 @@ bool spawnGame(const std::vector<std::string>& command, const std::string& dir, 
     // Nothing of the parent's but the standard streams: a socket the server
     // closes must not stay open in the game.
     closefrom(3);
+    // A group of its own: a Ctrl-C in the terminal is the server's to act on,
+    // and the server then ends its game itself.
+    setpgid(0, 0);
     if (chdir(dir.c_str()) != 0) _exit(126);
     execv(args[0], args.data());
     std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));

@@ -163,6 +163,8 @@ void expectAnswer(const std::shared_ptr<Child>& from, Clock::duration limit) {
                            std::string line(begin, begin + static_cast<std::ptrdiff_t>(length - 1));
                            from->received.consume(length);
                            if (!line.empty() && line.back() == '\r') line.pop_back();
+                           // Its command was already told the server is stopping.
+                           if (!inFlight) return;
                            const std::shared_ptr<Command> answered = std::move(inFlight);
                            inFlight.reset();
                            answered->done(true, line);
