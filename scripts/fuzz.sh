@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes each libFuzzer target in fuzz/ for SECONDS (default 60) after
 # replaying every input that once crashed it (fuzz/regressions/<target>/).
-# The seeds in fuzz/corpus/<target>/ are read, never written: what the fuzzer
+# The seeds in fuzz/corpus/<target>/ (and, for settings_file, the checker's
+# test files in tests/check/files/) are read, never written: what the fuzzer
 # learns goes to build/fuzz/corpus/<target>/. A new crash is saved as
 # fuzz/regressions/<target>/crash-<hash>: commit it with the fix.
 #
@@ -33,9 +34,13 @@ for target in "${targets[@]}"; do
     status=1
     continue
   fi
+  # The settings checker's own test files seed its target too, read where
+  # they are: fuzz/corpus/settings_file/ holds only what they lack.
+  seeds=("fuzz/corpus/$target")
+  [ "$target" = settings_file ] && seeds+=(tests/check/files)
   # Seconds of fuzzing, one input at a time; a slow input (10 s) is a crash too.
   if "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
-      -print_final_stats=1 -artifact_prefix="$regressions/" "$learned" "fuzz/corpus/$target" \
+      -print_final_stats=1 -artifact_prefix="$regressions/" "$learned" "${seeds[@]}" \
       >"build/fuzz/$target.log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "build/fuzz/$target.log")
     echo "fuzz: $target: passed (${#kept[@]} regression inputs, ${runs:-?} runs in ${seconds} s)"

@@ -107,10 +107,12 @@ std::string problemWith(const json& session, bool tooDeep) {
   if (tooDeep) return "not a session: it nests more than " + std::to_string(kMaxDepth) + " levels deep";
   if (!session.is_object() || session.value("format", json()) != web::kSessionFormat)
     return "not a session: no \"format\": \"trovelyn-session\"";
+  // Versions 1 and 2 are one document, laid out on one line or one step a
+  // line: read alike.
   const json version = session.value("version", json());
-  if (version != web::kSessionVersion)
-    return "session version " + version.dump() + " is unknown (this replay reads version " +
-           std::to_string(web::kSessionVersion) + ")";
+  if (!wholeIn(version, web::kOldestSessionVersion, web::kSessionVersion))
+    return "session version " + version.dump() + " is unknown (this replay reads versions " +
+           std::to_string(web::kOldestSessionVersion) + " to " + std::to_string(web::kSessionVersion) + ")";
   if (!session.value("settings", json()).is_string() || !session.value("log", json()).is_array() ||
       !session.value("steps", json()).is_array() || !session.value("frames", json()).is_array())
     return "the session lacks its settings, log, steps or frames";

@@ -25,8 +25,11 @@ void beginSession(Session& session, const std::string& host, const std::string& 
 
 namespace {
 
+// Each item on a line of its own, so that two recordings differ by the
+// lines of the steps and frames that differ.
 void append(std::string& list, const std::string& item) {
   if (!list.empty()) list += ',';
+  list += '\n';
   list += item;
 }
 
@@ -64,11 +67,11 @@ std::string sessionJson(const Session& session) {
   // Piece by piece into the one buffer: hours of frames are megabytes, and
   // every copy of them holds up the server's frames.
   whole.reserve(whole.size() + session.steps.size() + session.frames.size() + 32);
-  whole += ",\"steps\":[";
+  whole += ",\n\"steps\":[";
   whole += session.steps;
-  whole += "],\"frames\":[";
+  whole += "\n],\n\"frames\":[";
   whole += session.frames;
-  whole += "]}";
+  whole += "\n]}\n";
   return whole;
 }
 

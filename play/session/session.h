@@ -1,7 +1,7 @@
 // Sessions: every input the game was given, in the order it took effect, and
 // a compact record of every frame's observable state, so that a replay can
 // run the same frames and say where they differ. The format is described in
-// PROTOCOL.md.
+// docs/session-format.md.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +12,16 @@
 namespace web {
 
 inline constexpr const char* kSessionFormat = "trovelyn-session";
-inline constexpr int kSessionVersion = 1;
+// The version written: 2, one step or frame record a line. The replay reads
+// version 1 (the same document on one line) too.
+inline constexpr int kSessionVersion = 2;
+inline constexpr int kOldestSessionVersion = 1;
 
 // Steps and frame records are kept as the JSON text they are written as, so
 // an hour of play costs a few hundred kilobytes and a download is a copy.
 struct Session {
-  std::string steps;                                // inputs, frames (their ms) and restarts, comma-separated
-  std::string frames;                               // what changed, by frame number, comma-separated
+  std::string steps;                                // inputs, frames (their ms) and restarts, one a line
+  std::string frames;                               // what changed, by frame number, one a line
   nlohmann::json last = nlohmann::json::object();   // the latest frame's observable state
   std::string lastText;                             // ... as the game sent it
   std::uint64_t frameCount = 0;

@@ -52,8 +52,12 @@ m replay-exit-differs server play/replay/main.cpp \
   $'        std::printf("frame %llu differs: %s\\n", static_cast<unsigned long long>(frame), differs.c_str());\n        return kIdentical;' \
   'a replay that differs exits 0'
 m replay-version server play/replay/main.cpp \
-  '  if (version != web::kSessionVersion)' '  if (false)' \
+  '  if (!wholeIn(version, web::kOldestSessionVersion, web::kSessionVersion))' '  if (false)' \
   'a session of an unknown version is replayed'
+m replay-version-one server play/replay/main.cpp \
+  '  if (!wholeIn(version, web::kOldestSessionVersion, web::kSessionVersion))' \
+  '  if (!wholeIn(version, web::kSessionVersion, web::kSessionVersion))' \
+  'a session recorded in version 1 is refused as unknown'
 m replay-refused server play/replay/main.cpp \
   $'    } else if (!web::askGame(run.game, step.dump(), answer) ||\n               json::parse(answer, nullptr, false).contains("error")) {' \
   '    } else if (!web::askGame(run.game, step.dump(), answer)) {' \

@@ -459,6 +459,9 @@ m web-session-restart-why server play/session/session.cpp \
 m web-session-comma server play/session/session.cpp \
   $'  if (!list.empty()) list += \',\';\n' '' \
   'a session'"'"'s steps and frames are written without commas: the file is no JSON'
+m web-session-one-line server play/session/session.cpp \
+  $'  list += \'\\n\';\n' '' \
+  'a session'"'"'s steps and frames are written on one line: each recording made again rewrites the whole file'
 m web-session-brace server play/session/session.cpp \
   '  whole.pop_back();  // the closing brace' '  // the closing brace' \
   'a session file has a brace too many: it is no JSON'

@@ -143,7 +143,7 @@ TEST_F(Server, SessionHoldsEachInputWithItsTickAndEachFramesChanges) {
   tapKey();
   const json session = get("/api/session");
   EXPECT_EQ(session["format"], "trovelyn-session");
-  EXPECT_EQ(session["version"], 1);
+  EXPECT_EQ(session["version"], 2);
   EXPECT_EQ(session["host"], "linux");
   EXPECT_EQ(session["frameCount"], 22);  // 60 ms and 300 ms of 16 and 17 ms frames
   const json& steps = session["steps"];

@@ -64,6 +64,43 @@ TEST(Session, EveryObservableFieldAndTheRestartsSettingsRecorded) {
   EXPECT_EQ(recorded["frames"][1], json::parse(R"({"n":2,"logEnabled":0})"));
 }
 
+// Version 2's layout: the header on the first line, then each step and each
+// frame record on a line of its own, a line break inside a value escaped.
+TEST(Session, EachStepAndFrameRecordIsALineOfItsOwn) {
+  web::Session empty;
+  web::beginSession(empty, "linux", "", {});
+  web::Session played;
+  web::beginSession(played, "linux", "[CONTROLS]\r\n", {"1, 2f"});
+  web::recordFrame(played, 16, R"({"marker":null})");
+  web::recordInput(played, {{"do", "marker"}, {"x", 1}});
+  web::recordRestart(played, "OPEN=VK_F6\n");
+  web::recordFrame(played, 17, R"({"marker":{"x":1}})");
+  const struct {
+    const web::Session& session;
+    const char* text;
+  } cases[] = {
+      {empty, R"text({"format":"trovelyn-session","frameCount":0,"host":"linux","log":[],"settings":"","version":2,
+"steps":[
+],
+"frames":[
+]}
+)text"},
+      {played, R"text({"format":"trovelyn-session","frameCount":2,"host":"linux","log":["1, 2f"],"settings":"[CONTROLS]\r\n","version":2,
+"steps":[
+16,
+{"do":"marker","x":1},
+{"do":"restart","settings":"OPEN=VK_F6\n"},
+17
+],
+"frames":[
+{"bindings":null,"blips":null,"calls":null,"ground":null,"lines":null,"logCount":null,"logEnabled":null,"logLast":null,"marker":null,"n":1,"player":null,"screen":null},
+{"marker":{"x":1},"n":2}
+]}
+)text"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(web::sessionJson(c.session), c.text);
+}
+
 TEST(Session, StateLinesSplitIntoFrameTickAndTheRest) {
   std::uint64_t frame = 0;
   std::uint32_t tick = 0;

@@ -48,8 +48,10 @@ check "another key read for OPEN" 1 'bindings.open.code: expected 117, found 116
 # first is compared too, though nothing was recorded for it.
 sed 's/"n":10}/"n":11}/' "$session" >"$work/late.json"
 check "a change recorded a frame late" 1 'frame 10 differs: ' "$work/late.json"
-sed 's/"version":1\([,}]\)/"version":2\1/' "$session" >"$work/version.json"
-check "an unknown version" 2 'session version 2 is unknown' "$work/version.json"
+sed 's/"version":[0-9]*\([,}]\)/"version":3\1/' "$session" >"$work/version.json"
+check "an unknown version" 2 'session version 3 is unknown (this replay reads versions 1 to 2)' "$work/version.json"
+sed 's/"version":[0-9]*\([,}]\)/"version":0\1/' "$session" >"$work/version0.json"
+check "version 0" 2 'session version 0 is unknown' "$work/version0.json"
 printf '{"format":"trovelyn-session"' >"$work/cut.json"
 check "a file cut short" 2 'not a session: the file is not JSON' "$work/cut.json"
 printf '{"format":"trovelyn-settings","version":1}' >"$work/other.json"

@@ -14,9 +14,11 @@ const close = (actual, expected, what) =>
   assert.ok(Math.abs(actual - expected) < 0.01, `${what}: ${actual}, expected ${expected}`);
 const inView = (box, size) => box.x >= 0 && box.y >= 0 && box.x + box.width <= size.width && box.y + box.height <= size.height;
 
+// Each size plays the same game: the first size's session is kept.
 for (const size of sizes) {
   journey(`At ${size.width}x${size.height} the on-screen pad alone plays it: open, teleport, blips, marker, log`,
-    { ini: '[SETTINGS]\nWRITE_COORDS=1\n', viewport: { width: size.width, height: size.height } }, async (game) => {
+    { ini: '[SETTINGS]\nWRITE_COORDS=1\n', viewport: { width: size.width, height: size.height }, keep: size === sizes[0] },
+    async (game) => {
     const { page } = game;
     await game.step(50);
 

@@ -7,6 +7,8 @@ const shipped = readFileSync(join(repoRoot, 'trovelyn.ini'), 'utf8');
 
 journey('With no trovelyn.ini the editor starts from the shipped one, and explains each line as you type', async (game) => {
   const { page } = game;
+  // The plugin's first frames with no file: its built-in keys, which the replay checks.
+  assert.equal((await game.step(50)).bindings.open.name, 'VK_F5');
   const editor = page.locator('#settings-editor');
   await page.locator('#settings-editor[data-loaded="true"]').waitFor();
   assert.equal(await editor.inputValue(), shipped.replace(/\r\n/g, '\n'), 'the shipped sample');

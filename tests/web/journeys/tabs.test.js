@@ -25,7 +25,8 @@ journey('Twelve tabs of one browser all get the frames, the first opens the menu
   await showsLines(thirteenth, []);
 });
 
-journey('Framed by a page of another origin, the play page does not show in the frame', async (game) => {
+// No game is played: its session would be the no-trovelyn.ini journey's first frames again.
+journey('Framed by a page of another origin, the play page does not show in the frame', { keep: false }, async (game) => {
   const elsewhere = createServer((request, response) => {
     response.writeHead(200, { 'Content-Type': 'text/html' });
     response.end(`<!doctype html><title>Elsewhere</title><iframe src="${game.server.url}" width="900" height="600"></iframe>`);

@@ -3,7 +3,7 @@
 // the page, the clock moved only between key events, so a busy machine cannot
 // race the browser.
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -18,7 +18,8 @@ export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 export const artifactDir = join(repoRoot, 'build/web-artifacts');
 // TROVELYN_WEB_WINE=1: the page plays the shipped trovelyn.asi under Wine.
 export const wine = process.env.TROVELYN_WEB_WINE === '1';
-// TROVELYN_KEEP_SESSIONS=1: each journey's session also goes to tests/sessions/.
+// TROVELYN_KEEP_SESSIONS=1: each journey's session also goes to tests/sessions/
+// (but for a journey given keep: false, which plays another's game again).
 const keepSessions = process.env.TROVELYN_KEEP_SESSIONS === '1';
 
 // Without the background-networking flags Chromium tries to reach the
@@ -286,8 +287,14 @@ export function createGame(session) {
   };
 }
 
+// A file written whole or not at all: to a temporary name, then renamed.
+function writeWhole(path, text) {
+  writeFileSync(`${path}.part`, text);
+  renameSync(`${path}.part`, path);
+}
+
 // The journey's session, as GET /api/session gives it, kept for replays.
-async function keepSession(session, name) {
+async function keepSession(session, name, keep) {
   const { child } = session.server;
   if (child.exitCode !== null || child.signalCode !== null) return; // a journey that stopped its server
   const answer = await session.page.request.get(session.server.url + 'api/session');
@@ -295,14 +302,17 @@ async function keepSession(session, name) {
   const text = await answer.text();
   const dir = join(artifactDir, 'sessions');
   mkdirSync(dir, { recursive: true });
-  writeFileSync(join(dir, `${name}${wine ? '.wine' : ''}.json`), text);
-  if (keepSessions && !wine) writeFileSync(join(repoRoot, 'tests/sessions', `${name}.json`), text);
+  writeWhole(join(dir, `${name}${wine ? '.wine' : ''}.json`), text);
+  if (!keepSessions || wine || !keep) return;
+  // A session of no frames replays identically whatever the plugin draws.
+  if (!(JSON.parse(text).frameCount > 0)) throw new Error(`the session of "${name}" runs no frames: step the game in the journey`);
+  writeWhole(join(repoRoot, 'tests/sessions', `${name}.json`), text);
 }
 
-async function finish(session, name) {
+async function finish(session, name, keep) {
   mkdirSync(artifactDir, { recursive: true });
   try {
-    await keepSession(session, name);
+    await keepSession(session, name, keep);
     await session.page.screenshot({ path: join(artifactDir, `${name}.png`), fullPage: true });
   } finally {
     await session.browser.close();
@@ -324,7 +334,7 @@ export function journey(name, options, body) {
       const thrown = session.problems.filter((problem) => problem.startsWith('page error'));
       assert.deepEqual(thrown, [], 'the page threw no error');
     } finally {
-      await finish(session, slug);
+      await finish(session, slug, options.keep !== false);
     }
   });
 }
