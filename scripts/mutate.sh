@@ -8,7 +8,8 @@
 #   bash scripts/mutate.sh --preset asan    each mutant also under asan; repeat
 #                                           for more (linux asan tsan windows)
 #   bash scripts/mutate.sh --check          only check that every entry applies
-#   bash scripts/mutate.sh --report         only write the report from the results
+#   bash scripts/mutate.sh --report         only write the report from the results, into
+#                                           docs/mutation-report.md (the one kept in the tree)
 #                                           kept from earlier runs (all of them
 #                                           copied into one folder, say)
 #
@@ -67,7 +68,8 @@ occurrences() {
 
 readFile() { IFS= read -r -d '' "$1" < "$2" || true; }
 
-# The report of the whole table from each mutant's kept result: HEADLINE.
+# The report of the whole table from each mutant's kept result: HEADLINE,
+# written to report (a run's own, unless set before).
 writeReport() {
   declare -gA tally=([killed]=0 [equivalent]=0 [survived]=0 [broken]=0 [flagged]=0 [not-run]=0)
   rows=()
@@ -84,7 +86,7 @@ writeReport() {
   [ ${tally[not-run]} -gt 0 ] && summary+=", ${tally[not-run]} not run"
 
   mkdir -p "$work"
-  report=$work/report.md
+  report=${report:-$work/report.md}
   {
     echo "# Mutation check"
     echo
@@ -95,7 +97,8 @@ writeReport() {
     echo "| id | subsystem | file | fault | result | killed by / why equivalent |"
     echo "|---|---|---|---|---|---|"
     printf '%s\n' "${rows[@]}"
-  } > "$report"
+  } > "$report.new"
+  mv "$report.new" "$report"
 }
 
 # Every entry must apply to the tree as it is: the file there, the text once.
@@ -130,6 +133,7 @@ echo "mutate: ${#ids[@]} mutants, every one applies"
 [ $check_only -eq 1 ] && exit 0
 results=$work/results
 if [ $report_only -eq 1 ]; then
+  report=$root/docs/mutation-report.md
   writeReport "Written $(date -u '+%Y-%m-%d %H:%M UTC') from each mutant's last result in ${results#"$root/"}; nothing run."
   echo "mutate: table: $summary"
   echo "mutate: report in ${report#"$root/"}"
