@@ -80,7 +80,7 @@ TEST(SettingsFindings, EachFindingNamesItsKindLinesAndSuggestions) {
                              {FindingKind::kKeyNeverArrives, "CONTROLS", "BACK", {5}, {}},
                              {FindingKind::kEmptyBinding, "CONTROLS", "BACK2", {6}, {}},
                              {FindingKind::kSharedKey, "CONTROLS", "UP", {7, 8}, {}},
-                             {FindingKind::kKeypadNumLock, "CONTROLS", "UP", {}, {}},
+                             {FindingKind::kKeypadNumLock, "CONTROLS", "UP", {7, 8}, {}},
                              {FindingKind::kUnreadKey, "CONTROLS", "OPNE", {9}, {"OPEN"}},
                              {FindingKind::kRepeatedKey, "CONTROLS", "OPEN", {10}, {}},
                              {FindingKind::kSwitchNotOne, "SETTINGS", "WRITE_COORDS", {12}, {}},

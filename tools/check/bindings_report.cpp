@@ -44,6 +44,12 @@ std::uint32_t boundCode(const SettingsRead& read, std::size_t binding) {
   return read.settings.*kBindingSettings[binding].field;
 }
 
+// The line the plugin reads a [CONTROLS] key from, the first of its lines;
+// none when the file does not give it.
+std::vector<int> readLine(const FileLines& lines, const std::string& key) {
+  return someOf(keyLines(lines, kControlsSection, key), 0, 1);
+}
+
 // What a player loses when a binding has no key.
 std::string consequence(const SettingsRead& read, std::size_t binding) {
   switch (binding) {
@@ -134,7 +140,7 @@ void checkBindings(Writer& w, const SettingsRead& read, const FileLines& lines,
     entry += code != 0 ? keyLabel(code) : "no key";
     if (!listed(keys, binding.key)) entry += " (default)";
     w.line(entry);
-    const std::vector<int> at = someOf(keyLines(lines, kControlsSection, binding.key), 0, 1);
+    const std::vector<int> at = readLine(lines, binding.key);
     if (code != 0 && !keyArrives(code))
       w.warn(FindingKind::kKeyNeverArrives, kControlsSection, binding.key, at,
              shownName + ": " + whyNeverArrives(code) + ". " + consequence(read, b));
@@ -194,8 +200,7 @@ void checkSharedKeys(Writer& w, const SettingsRead& read, const FileLines& lines
     bool withLog = false;
     for (const std::size_t s : sharing) {
       names.push_back(kBindingSettings[s].key);
-      for (const int line : someOf(keyLines(lines, kControlsSection, names.back()), 0, 1))
-        at.push_back(line);
+      for (const int line : readLine(lines, names.back())) at.push_back(line);
       if (menuPriority(s) < 0) {
         withLog = true;
         continue;
@@ -228,20 +233,22 @@ constexpr const char* kLaptopKeys =
 
 }  // namespace
 
-void noteKeypadKeys(Writer& w, const SettingsRead& read) {
+void noteKeypadKeys(Writer& w, const SettingsRead& read, const FileLines& lines) {
   std::vector<std::string> actions;
+  std::vector<int> at;  // each action's line, in the order they are named
   std::vector<std::string> withNumLockOff;  // "Numpad 5 is Clear", each key once
   for (std::size_t b = 0; b < kBindingCount; ++b) {
     const std::uint32_t code = boundCode(read, b);
     const std::uint32_t sent = codeWithNumLockOff(code);
     if (b == kLogKey || sent == 0) continue;
     actions.push_back(kBindingSettings[b].key);
+    for (const int line : readLine(lines, actions.back())) at.push_back(line);
     const std::string key = keyLabel(code) + " is " + keyLabel(sent);
     if (!listed(withNumLockOff, key)) withNumLockOff.push_back(key);
   }
   if (actions.empty()) return;
   const bool one = actions.size() == 1;
-  w.add({FindingKind::kKeypadNumLock, Severity::kNote, kControlsSection, actions.front(), {},
+  w.add({FindingKind::kKeypadNumLock, Severity::kNote, kControlsSection, actions.front(), at,
          together(actions) +
              (one ? " is on the keypad, which sends this key"
                   : " are on the keypad, which sends these keys") +

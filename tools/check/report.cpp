@@ -236,7 +236,7 @@ Report checkBytes(const std::string& shownPath, const std::string& path,
            "with a comment line.");
   checkBindings(w, read, lines, path);
   checkSharedKeys(w, read, lines);
-  noteKeypadKeys(w, read);
+  noteKeypadKeys(w, read, lines);
   std::vector<std::string> bindingKeys;
   for (const BindingSetting& binding : kBindingSettings) bindingKeys.emplace_back(binding.key);
   checkKeyNames(w, kControlsSection, bindingKeys, lines, path);

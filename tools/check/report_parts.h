@@ -62,4 +62,4 @@ void checkBindings(Writer& w, const SettingsRead& read, const FileLines& lines,
                    const std::string& path);
 void checkSharedKeys(Writer& w, const SettingsRead& read, const FileLines& lines);
 // A note when menus' keys are on the keypad, which needs Num Lock on.
-void noteKeypadKeys(Writer& w, const SettingsRead& read);
+void noteKeypadKeys(Writer& w, const SettingsRead& read, const FileLines& lines);
