@@ -520,15 +520,15 @@ m web-chk-trim server tools/check/file_lines.cpp \
   'text.find_last_not_of(" \t\r") - begin + 1)' 'text.find_last_not_of(" \t\r") - begin)' \
   'a line'"'"'s last character is cut: notes point at no line'
 m web-chk-and server tools/check/bindings_report.cpp \
-  '      for (const int line : readLine(lines, names.back())) at.push_back(line);' \
-  '      for (const int line : readLine(lines, names.back())) if (at.empty()) at.push_back(line);' \
+  '      for (const int line : lineRead(lines, kControlsSection, names.back())) at.push_back(line);' \
+  '      for (const int line : lineRead(lines, kControlsSection, names.back())) if (at.empty()) at.push_back(line);' \
   'two actions on one key: the note marks only the first one'"'"'s line'
 m web-chk-before-section server tools/check/report.cpp \
   'warnAlike(w, before, strayPositions.at(folded(stray[k])), 0, k, strayLines(lines, stray[k]));' \
   'warnAlike(w, before, strayPositions.at(folded(stray[k])), 0, k, keyLines(lines, "", stray[k]));' \
   'a key before any section is not marked'
 m web-chk-first-line server tools/check/bindings_report.cpp \
-  '    const std::vector<int> at = readLine(lines, binding.key);' \
+  '    const std::vector<int> at = lineRead(lines, kControlsSection, binding.key);' \
   '    const std::vector<int> at = keyLines(lines, kControlsSection, binding.key);' \
   'a warning about a key given twice marks both its lines, not the one read'
 m web-chk-most-lines server play/server/settings_check.cpp \

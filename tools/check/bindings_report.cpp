@@ -44,12 +44,6 @@ std::uint32_t boundCode(const SettingsRead& read, std::size_t binding) {
   return read.settings.*kBindingSettings[binding].field;
 }
 
-// The line the plugin reads a [CONTROLS] key from, the first of its lines;
-// none when the file does not give it.
-std::vector<int> readLine(const FileLines& lines, const std::string& key) {
-  return someOf(keyLines(lines, kControlsSection, key), 0, 1);
-}
-
 // What a player loses when a binding has no key.
 std::string consequence(const SettingsRead& read, std::size_t binding) {
   switch (binding) {
@@ -140,7 +134,7 @@ void checkBindings(Writer& w, const SettingsRead& read, const FileLines& lines,
     entry += code != 0 ? keyLabel(code) : "no key";
     if (!listed(keys, binding.key)) entry += " (default)";
     w.line(entry);
-    const std::vector<int> at = readLine(lines, binding.key);
+    const std::vector<int> at = lineRead(lines, kControlsSection, binding.key);
     if (code != 0 && !keyArrives(code))
       w.warn(FindingKind::kKeyNeverArrives, kControlsSection, binding.key, at,
              shownName + ": " + whyNeverArrives(code) + ". " + consequence(read, b));
@@ -200,7 +194,7 @@ void checkSharedKeys(Writer& w, const SettingsRead& read, const FileLines& lines
     bool withLog = false;
     for (const std::size_t s : sharing) {
       names.push_back(kBindingSettings[s].key);
-      for (const int line : readLine(lines, names.back())) at.push_back(line);
+      for (const int line : lineRead(lines, kControlsSection, names.back())) at.push_back(line);
       if (menuPriority(s) < 0) {
         withLog = true;
         continue;
@@ -242,7 +236,7 @@ void noteKeypadKeys(Writer& w, const SettingsRead& read, const FileLines& lines)
     const std::uint32_t sent = codeWithNumLockOff(code);
     if (b == kLogKey || sent == 0) continue;
     actions.push_back(kBindingSettings[b].key);
-    for (const int line : readLine(lines, actions.back())) at.push_back(line);
+    for (const int line : lineRead(lines, kControlsSection, actions.back())) at.push_back(line);
     const std::string key = keyLabel(code) + " is " + keyLabel(sent);
     if (!listed(withNumLockOff, key)) withNumLockOff.push_back(key);
   }

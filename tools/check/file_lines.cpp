@@ -79,3 +79,8 @@ std::vector<int> someOf(const std::vector<int>& lines, std::size_t from, std::si
   return {lines.begin() + static_cast<std::ptrdiff_t>(from),
           lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), from + count))};
 }
+
+std::vector<int> lineRead(const FileLines& lines, const std::string& section,
+                          const std::string& key) {
+  return someOf(keyLines(lines, section, key), 0, 1);
+}

@@ -26,3 +26,7 @@ const std::vector<int>& strayLines(const FileLines& lines, const std::string& ke
 
 // At most count of lines, from the from-th on.
 std::vector<int> someOf(const std::vector<int>& lines, std::size_t from, std::size_t count);
+// The line the plugin reads key in section from: the first of them; none
+// when the file does not give it.
+std::vector<int> lineRead(const FileLines& lines, const std::string& section,
+                          const std::string& key);

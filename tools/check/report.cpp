@@ -86,8 +86,7 @@ void checkKeyNames(Writer& w, const char* section, const std::vector<std::string
     const std::vector<std::string> nearest =
         key.empty() ? std::vector<std::string>() : nearestNames(key, known);
     text += nearest.empty() ? "." : "; did you mean " + alternatives(nearest) + "?";
-    w.warn(FindingKind::kUnreadKey, section, key, someOf(keyLines(lines, section, key), 0, 1), text,
-           nearest);
+    w.warn(FindingKind::kUnreadKey, section, key, lineRead(lines, section, key), text, nearest);
   }
 }
 
@@ -104,7 +103,7 @@ void checkSwitch(Writer& w, const SettingsRead& read, const FileLines& lines,
   w.line(entry);
   if (inFile && value != 1 && text != "0")
     w.warn(FindingKind::kSwitchNotOne, kSwitchesSection, kLogSwitchKey,
-           someOf(keyLines(lines, kSwitchesSection, kLogSwitchKey), 0, 1),
+           lineRead(lines, kSwitchesSection, kLogSwitchKey),
            std::string(kLogSwitchKey) + " = " + shownText + " reads as " + std::to_string(value) +
                "; only 1 turns the position log on.");
   checkKeyNames(w, kSwitchesSection, {kLogSwitchKey}, lines, path);
@@ -153,7 +152,7 @@ void checkColours(Writer& w, const SettingsRead& read, const FileLines& lines,
     }
     const std::string entry = std::string(key) + " = " + (text.empty() ? "(empty)" : shown(text));
     w.line(entry + " -> colour " + std::to_string(colour));
-    const std::vector<int> at = someOf(keyLines(lines, kColoursSection, key), 0, 1);
+    const std::vector<int> at = lineRead(lines, kColoursSection, key);
     if (const std::string problem = numberProblem(text, colour); !problem.empty())
       w.warn(FindingKind::kColourNotNumber, kColoursSection, key, at, entry + " " + problem);
     if (colour < kFirstBlipColour || colour > kLastBlipColour)
