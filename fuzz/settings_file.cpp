@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeFile(data, size);
   const char* path = filePath().c_str();
   queryProfile(path);
-  loadSettingsFrom(path);
-  std::string report;
-  (void)checkSettingsFile(path, report);
+  (void)readSettingsFile(path);
+  (void)reportText(checkSettingsFile(path));
   return 0;
 }

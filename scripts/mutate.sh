@@ -176,7 +176,7 @@ fi
 declare -A testsOf=(
   [server]='^web\.|^replay\.|^wine\.replay\.'
   [page]='node'
-  [check]='^check\.|^Key(Labels|Aliases|Messages)\.'
+  [check]='^check\.|^Key(Labels|Aliases|Messages)\.|^SettingsFindings\.'
   [survey]='^Survey|^LogLines\.|^NumberText\.'
   [files]='^ReplaceFile\.|^SurveyImport\.'
 )

@@ -23,8 +23,8 @@ constexpr const char* kSettingsFile = "trovelyn.ini";
 
 ApiSetup setup;
 boost::asio::io_context* io = nullptr;
-// The settings checker reads through the plugin's settings code and its
-// globals: one check at a time, off the thread that serves everyone else.
+// The settings checks, one at a time, off the thread that serves everyone
+// else: a check of a large text takes a while.
 std::unique_ptr<boost::asio::thread_pool> checker;
 
 // Game font numbers and the free fonts that stand in for them.

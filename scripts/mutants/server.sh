@@ -500,50 +500,43 @@ m web-settings-save-lock server play/server/settings_file.cpp \
   'two saves at once are not taken one at a time'
 eq web-settings-save-lock 'each save writes a temporary of its own and renames it over the file, so two at once still leave one whole text, the later rename'"'"'s; the restarts that follow run one at a time on the game thread'
 
-# settings_check: the checker's report as notes on the editor's lines.
-m web-chk-mark server play/server/settings_check.cpp \
+# settings_check: the checker's findings as notes on the editor's lines; the
+# lines each finding names (tools/check), which the editor's tests see.
+m web-chk-mark server tools/check/file_lines.cpp \
   '"\xEF\xBB\xBF") == 0 ? 3 : 0;' '"\xEF\xBB\xBF") == 0 ? 0 : 0;' \
   'after a byte order mark the notes on [CONTROLS]'"'"' keys lose their lines'
-m web-chk-section-case server play/server/settings_check.cpp \
-  'const std::string name = folded(message.substr(1, close - 1));' 'const std::string name = message.substr(1, close - 1);' \
+m web-chk-section-case server tools/check/file_lines.cpp \
+  '  return found(lines.headings, shownName(section));' '  return found(lines.headings, shown(section));' \
   'a note about a heading written with capitals ([Controls] again) points at no line'
-m web-chk-repeats server play/server/settings_check.cpp \
-  'return alikeLines(found(lines.keys, place), 1,' 'return alikeLines(found(lines.keys, place), 0,' \
-  'a key that appears again is marked on its first line, not on the repeat'
-m web-chk-comment server play/server/settings_check.cpp \
+m web-chk-repeats server tools/check/report.cpp \
+  '    w.warn(alike.kind, section, key, someOf(lines, rank, 1), alike.show(name) + alike.one);' \
+  '    w.warn(alike.kind, section, key, someOf(lines, rank - from, 1), alike.show(name) + alike.one);' \
+  'a key or heading that appears again is marked on its first line, not on the repeat'
+m web-chk-comment server tools/check/file_lines.cpp \
   'if (equals == std::string::npos || startsWith(t, ";")) continue;' 'if (equals == std::string::npos) continue;' \
   'a note points at a commented-out ;OPEN= line as well'
 eq web-chk-comment 'the name on a commented-out line starts with ";" (after the blanks are trimmed), and no name a note asks for ever does, so such a line never matches either way'
-m web-chk-restore server play/server/settings_check.cpp \
-  '  settings = savedSettings;' '  (void)savedSettings;' \
-  'checking a text in the editor changes the bindings the game process reports'
-m web-chk-trim server play/server/settings_check.cpp \
+m web-chk-trim server tools/check/file_lines.cpp \
   'text.find_last_not_of(" \t\r") - begin + 1)' 'text.find_last_not_of(" \t\r") - begin)' \
   'a line'"'"'s last character is cut: notes point at no line'
-m web-chk-and server play/server/settings_check.cpp \
-  'from = next + (next == comma ? 2 : 5);' 'from = next + (next == comma ? 2 : 4);' \
+m web-chk-and server tools/check/bindings_report.cpp \
+  '      for (const int line : lineRead(lines, kControlsSection, names.back())) at.push_back(line);' \
+  '      for (const int line : lineRead(lines, kControlsSection, names.back())) if (at.empty()) at.push_back(line);' \
   'two actions on one key: the note marks only the first one'"'"'s line'
-m web-chk-are-all server play/server/settings_check.cpp \
-  '  if (are == std::string::npos) are = message.find(" are all ");' '' \
-  'three actions on one key: the note marks none of their lines'
-m web-chk-section-name server play/server/settings_check.cpp \
-  'section = line.substr(1, line.size() - 2);' 'section = line.substr(1, line.size() - 1);' \
-  'the notes of every section point at no line'
-m web-chk-heading-again server play/server/settings_check.cpp \
-  'return alikeLines(headings, 1,' 'return alikeLines(headings, 0,' \
-  'a heading that appears again is marked on its first line, not on the repeat'
-m web-chk-before-section server play/server/settings_check.cpp \
-  'return alikeLines(found(lines.stray, key), 0,' 'return alikeLines(found(lines.keys, key), 0,' \
+m web-chk-before-section server tools/check/report.cpp \
+  'warnAlike(w, before, strayPositions.at(folded(stray[k])), 0, k, strayLines(lines, stray[k]));' \
+  'warnAlike(w, before, strayPositions.at(folded(stray[k])), 0, k, keyLines(lines, "", stray[k]));' \
   'a key before any section is not marked'
-m web-chk-first-line server play/server/settings_check.cpp \
-  'return someOf(found(lines.keys, keyPlace(section, about)), 0, 1);' 'return someOf(found(lines.keys, keyPlace(section, about)), 0, kMostNoteLines);' \
+m web-chk-first-line server tools/check/bindings_report.cpp \
+  '    const std::vector<int> at = lineRead(lines, kControlsSection, binding.key);' \
+  '    const std::vector<int> at = keyLines(lines, kControlsSection, binding.key);' \
   'a warning about a key given twice marks both its lines, not the one read'
-m web-chk-entry-key server play/server/settings_check.cpp \
-  '? key : folded(entryKey);' '? key : key;' \
-  'a warning that starts with the value, not the key, marks no line'
-m web-chk-colours-restore server play/server/settings_check.cpp \
-  'for (std::size_t k = 0; k < kCategoryCount; ++k) categories[k].blipColour = savedColours[k];' '(void)savedColours;' \
-  'checking a text in the editor changes the blip colours of the game'
+m web-chk-most-lines server play/server/settings_check.cpp \
+  'std::min(finding.lines.size(), kMostNoteLines);' 'finding.lines.size();' \
+  'a section given a thousand times is noted beside every one of its headings'
+m web-chk-notes-too server play/server/settings_check.cpp \
+  '    if (finding.severity != Severity::kWarning) continue;' '' \
+  'the keypad'"'"'s Num Lock note, no warning, is shown as one'
 
 # game_process: the game as the replay drives it, and the command that runs it.
 m web-proc-game-arg server play/game/game_process.cpp \

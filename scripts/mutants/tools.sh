@@ -67,15 +67,15 @@ m chk-report-switch-two check tools/check/report.cpp \
   '  if (inFile && value != 1 && text != "0")' '  if (inFile && value == 0 && text != "0")' \
   'WRITE_COORDS=2 is no longer warned about'
 m chk-report-repeat-case check tools/check/report.cpp \
-  $'    if (same.front() != k) {\n      warnAlike(w, again, same, 1, k);' \
-  $'    if (same.front() != k && keys[same.front()] == key) {\n      warnAlike(w, again, same, 1, k);' \
+  $'    if (same.front() != k) {\n      warnAlike(w, again, same, 1, k, keyLines(lines, section, key));' \
+  $'    if (same.front() != k && keys[same.front()] == key) {\n      warnAlike(w, again, same, 1, k, keyLines(lines, section, key));' \
   'open= after OPEN= is not reported as read never'
 m chk-report-exit check tools/check/report.cpp \
-  '  return w.warnings == 0 ? kExitClean : kExitWarnings;' '  return kExitClean;' \
+  '  report.status = warnings == 0 ? kExitClean : kExitWarnings;' '  report.status = kExitClean;' \
   'exit 0 after warnings'
 m chk-report-pipe-copy check tools/check/report.cpp \
-  '  const int status = checkBytes(path, copy.empty() ? path : copy, file.bytes, out);' \
-  '  const int status = checkBytes(path, path, file.bytes, out);' \
+  '  Report report = checkBytes(path, copy.empty() ? path : copy, file.bytes);' \
+  '  Report report = checkBytes(path, path, file.bytes);' \
   'a pipe is judged as clean defaults'
 m chk-report-colour-rest check tools/check/report.cpp \
   '  if (length < number.size())' '  if (length + 1 < number.size())' \
@@ -99,8 +99,8 @@ m chk-bind-vk-prefix check tools/check/bindings_report.cpp \
   '  } else if (!exactKeyName("VK_" + name).empty()) {' '  } else if (!exactKeyName(name).empty()) {' \
   'OPEN=F6 is not told that key names start with VK_'
 m chk-bind-back-other check tools/check/bindings_report.cpp \
-  '      if (!keyArrives(boundCode(other))) return "Only the open key leaves a menu.";' \
-  '      if (keyArrives(boundCode(other))) return "Only the open key leaves a menu.";' \
+  '      if (!keyArrives(boundCode(read, other))) return "Only the open key leaves a menu.";' \
+  '      if (keyArrives(boundCode(read, other))) return "Only the open key leaves a menu.";' \
   'a missing back key says the other one does not work either'
 m chk-bind-winner check tools/check/bindings_report.cpp \
   '      if (winner == kBindingCount || menuPriority(s) < menuPriority(winner)) winner = s;' \
@@ -178,14 +178,14 @@ m chk-report-before-section check tools/check/report.cpp \
   'const std::vector<std::string> stray = readNames("", path);' 'const std::vector<std::string> stray = readNames(nullptr, path);' \
   'every section is reported as a key before any section'
 m chk-report-plural check tools/check/report.cpp \
-  '    w.line(std::to_string(w.warnings) + (w.warnings == 1 ? " warning." : " warnings."));' \
-  '    w.line(std::to_string(w.warnings) + " warnings.");' \
+  '    w.line(std::to_string(warnings) + (warnings == 1 ? " warning." : " warnings."));' \
+  '    w.line(std::to_string(warnings) + " warnings.");' \
   '"1 warnings."'
 m chk-report-copy-left check tools/check/report.cpp \
   '  if (!copy.empty()) std::remove(copy.c_str());' '' \
   'each pipe checked leaves its private copy in TMPDIR'
 m chk-report-no-copy check tools/check/report.cpp \
-  '  if (file.piped && copy.empty()) {' '  if (false) {' \
+  '  if (file.piped && copy.empty())' '  if (false)' \
   'a pipe that cannot be copied is judged as clean defaults'
 m chk-report-no-name-near check tools/check/report.cpp \
   '        key.empty() ? std::vector<std::string>() : nearestNames(key, known);' \
@@ -257,7 +257,8 @@ m chk-bind-never-arrives check tools/check/bindings_report.cpp \
   '    if (code != 0 && !keyArrives(code))' '    if (false)' \
   'OPEN=VK_LCONTROL or a mouse button passes, though the key never arrives'
 m chk-bind-alias check tools/check/bindings_report.cpp \
-  $'  else if (const std::string alias = keyNameForAlias(meant); !alias.empty())\n    suggestions.push_back(alias);\n' '' \
+  '  } else if (const std::string named = keyNameForAlias(meant); !named.empty()) {' \
+  '  } else if (const std::string named = keyNameForAlias(meant); false) {' \
   'ENTER=VK_ENTER is told "did you mean VK_END or VK_INSERT?"'
 m chk-bind-keypad-log check tools/check/bindings_report.cpp \
   '    if (b == kLogKey || sent == 0) continue;' '    if (sent == 0) continue;' \

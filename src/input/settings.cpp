@@ -38,17 +38,23 @@ std::int32_t readInt(const char* section, const char* key, INT defaultValue, con
 
 }  // namespace
 
-void loadSettings() { loadSettingsFrom(kSettingsPath); }
-
-void loadSettingsFrom(const char* path) {
+SettingsRead readSettingsFile(const char* path) {
+  SettingsRead read{};
   for (const BindingSetting& binding : kBindingSettings) {
     char name[kKeyNameBufferSize] = {};
     GetPrivateProfileStringA(kControlsSection, binding.key, binding.defaultName, name,
                              kKeyNameBufferSize, path);
-    settings.*binding.field = keyCodeFromName(name);
+    read.settings.*binding.field = keyCodeFromName(name);
   }
-  settings.logEnabled = readInt(kSwitchesSection, kLogSwitchKey, 0, path);
+  read.settings.logEnabled = readInt(kSwitchesSection, kLogSwitchKey, 0, path);
   for (std::size_t k = 0; k < kCategoryCount; ++k)
-    categories[k].blipColour =
+    read.blipColours[k] =
         readInt(kColoursSection, kColourSettings[k].key, kColourSettings[k].defaultColour, path);
+  return read;
+}
+
+void loadSettings() {
+  const SettingsRead read = readSettingsFile(kSettingsPath);
+  settings = read.settings;
+  for (std::size_t k = 0; k < kCategoryCount; ++k) categories[k].blipColour = read.blipColours[k];
 }

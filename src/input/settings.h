@@ -18,14 +18,22 @@ struct Settings {
 
 extern Settings settings;  // all zero until loadSettings has run
 
-// Called once by runScript, before any menu can open.
+// What one settings file says: the bindings and switch, and each category's
+// blip colour in catalogue order.
+struct SettingsRead {
+  Settings settings;
+  std::int32_t blipColours[kCategoryCount];
+};
+
+// Reads the file at path as the plugin reads trovelyn.ini, touching no
+// global: the settings checker and the play page's editor read through it.
+SettingsRead readSettingsFile(const char* path);
+
+// Called once by runScript, before any menu can open: reads trovelyn.ini
+// into settings and the categories' blip colours.
 void loadSettings();
 
-// Reads the settings from the file at path, as loadSettings does from
-// trovelyn.ini; also used by the settings checker.
-void loadSettingsFrom(const char* path);
-
-// The file's sections and keys, as loadSettingsFrom reads them.
+// The file's sections and keys, as readSettingsFile reads them.
 inline constexpr const char* kControlsSection = "CONTROLS";
 inline constexpr const char* kSwitchesSection = "SETTINGS";
 inline constexpr const char* kColoursSection = "COLOURS";

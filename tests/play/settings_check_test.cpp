@@ -125,13 +125,6 @@ TEST(SettingsCheck, TheRunningPluginsSettingsStayAsTheyWere) {
   EXPECT_EQ(categories[0].blipColour, 7);
 }
 
-TEST(SettingsCheck, LinesOfAKeyInItsSectionOnly) {
-  const std::string text = "OPEN=1\n[controls]\n open = 2\n;OPEN=3\n[COLOURS]\nOPEN=4\n[Controls]\nOpen=5\n";
-  EXPECT_EQ(web::linesOf(text, "CONTROLS", "OPEN"), (std::vector<int>{3, 8}));
-  EXPECT_EQ(web::linesOf(text, "", "OPEN"), (std::vector<int>{1}));
-  EXPECT_EQ(web::linesOf(text, "CONTROLS", ""), (std::vector<int>{2, 7}));
-}
-
 // The notes that name several lines or none of the sections: three actions
 // on one key, a heading given again, a key before any section.
 TEST(SettingsCheck, NotesOfSharedKeysRepeatedHeadingsAndKeysBeforeAnySection) {

@@ -40,10 +40,12 @@ std::string keyNameForLabel(const std::string& label) {
 enum BindingIndex : std::size_t { kOpen, kEnter, kBack, kBack2, kUp, kDown, kLogKey };
 constexpr std::size_t kBindingCount = std::size(kBindingSettings);
 
-std::uint32_t boundCode(std::size_t binding) { return settings.*kBindingSettings[binding].field; }
+std::uint32_t boundCode(const SettingsRead& read, std::size_t binding) {
+  return read.settings.*kBindingSettings[binding].field;
+}
 
 // What a player loses when a binding has no key.
-std::string consequence(std::size_t binding) {
+std::string consequence(const SettingsRead& read, std::size_t binding) {
   switch (binding) {
     case kOpen:
       return "The menu cannot be opened.";
@@ -52,7 +54,7 @@ std::string consequence(std::size_t binding) {
     case kBack:
     case kBack2: {
       const std::size_t other = binding == kBack ? kBack2 : kBack;
-      if (!keyArrives(boundCode(other))) return "Only the open key leaves a menu.";
+      if (!keyArrives(boundCode(read, other))) return "Only the open key leaves a menu.";
       return std::string("Only ") + kBindingSettings[other].key + " and the open key leave a menu.";
     }
     case kUp:
@@ -65,7 +67,13 @@ std::string consequence(std::size_t binding) {
 }
 
 // Why a name that the key name table lacks fails, and the names meant.
-std::string whyNoKey(const std::string& name, const char* key, const std::string& path) {
+struct NoKey {
+  std::string text;
+  std::vector<std::string> suggestions;
+  bool alias;  // the name meant is another name of a key ("VK_ENTER")
+};
+
+NoKey whyNoKey(const std::string& name, const char* key, const std::string& path) {
   std::string reason;
   std::string meant = name;
   const std::size_t comment = name.find_first_of(";#");
@@ -92,43 +100,54 @@ std::string whyNoKey(const std::string& name, const char* key, const std::string
     meant = trimmed(name);
   }
   std::vector<std::string> suggestions;
-  if (const std::string exact = exactKeyName(meant); !exact.empty())
+  bool alias = false;
+  if (const std::string exact = exactKeyName(meant); !exact.empty()) {
     suggestions.push_back(exact);
-  else if (const std::string alias = keyNameForAlias(meant); !alias.empty())
-    suggestions.push_back(alias);
-  else
+  } else if (const std::string named = keyNameForAlias(meant); !named.empty()) {
+    suggestions.push_back(named);
+    alias = true;
+  } else {
     suggestions = nearestNames(meant, allKeyNames());
+  }
   std::string text = "no such key name";
   if (!reason.empty()) text += " (" + reason + ")";
   if (!suggestions.empty())
     text += "; did you mean " + alternatives(suggestions) + "?";
   else
     text += ".";
-  return text;
+  return {text, suggestions, alias};
 }
 
 }  // namespace
 
-void checkBindings(Writer& w, const std::string& path) {
+void checkBindings(Writer& w, const SettingsRead& read, const FileLines& lines,
+                   const std::string& path) {
   const std::vector<std::string> keys = readNames(kControlsSection, path);
   w.line(std::string("[") + kControlsSection + "]");
   for (std::size_t b = 0; b < kBindingCount; ++b) {
     const BindingSetting& binding = kBindingSettings[b];
     const std::string name =
         readString(kControlsSection, binding.key, binding.defaultName, kNameBufferSize, path);
-    const std::uint32_t code = boundCode(b);
+    const std::uint32_t code = boundCode(read, b);
     const std::string shownName = name.empty() ? "(empty)" : shown(name);
     std::string entry = std::string(binding.key) + " = " + shownName + " -> ";
     entry += code != 0 ? keyLabel(code) : "no key";
     if (!listed(keys, binding.key)) entry += " (default)";
     w.line(entry);
+    const std::vector<int> at = lineRead(lines, kControlsSection, binding.key);
     if (code != 0 && !keyArrives(code))
-      w.warn(shownName + ": " + whyNeverArrives(code) + ". " + consequence(b));
+      w.warn(FindingKind::kKeyNeverArrives, kControlsSection, binding.key, at,
+             shownName + ": " + whyNeverArrives(code) + ". " + consequence(read, b));
     if (code != 0) continue;
-    if (name.empty())
-      w.warn(std::string(binding.key) + " is empty. " + consequence(b));
-    else
-      w.warn(shownName + ": " + whyNoKey(name, binding.key, path) + " " + consequence(b));
+    if (name.empty()) {
+      w.warn(FindingKind::kEmptyBinding, kControlsSection, binding.key, at,
+             std::string(binding.key) + " is empty. " + consequence(read, b));
+      continue;
+    }
+    const NoKey why = whyNoKey(name, binding.key, path);
+    w.warn(why.alias ? FindingKind::kKeyNameAlias : FindingKind::kNoSuchKeyName, kControlsSection,
+           binding.key, at, shownName + ": " + why.text + " " + consequence(read, b),
+           why.suggestions);
   }
 }
 
@@ -156,24 +175,26 @@ int menuPriority(std::size_t binding) {
 
 }  // namespace
 
-void checkSharedKeys(Writer& w) {
+void checkSharedKeys(Writer& w, const SettingsRead& read, const FileLines& lines) {
   std::vector<bool> reported(kBindingCount, false);
   for (std::size_t b = 0; b < kBindingCount; ++b) {
-    if (reported[b] || boundCode(b) == 0) continue;
+    if (reported[b] || boundCode(read, b) == 0) continue;
     std::vector<std::size_t> sharing;
     for (std::size_t other = b; other < kBindingCount; ++other)
-      if (boundCode(other) == boundCode(b)) {
+      if (boundCode(read, other) == boundCode(read, b)) {
         sharing.push_back(other);
         reported[other] = true;
       }
     if (sharing.size() < 2) continue;
     std::vector<std::string> names;
+    std::vector<int> at;  // each action's line, in the order they are named
     std::size_t winner = kBindingCount;
     int menuActions = 0;
     bool backOnly = true;
     bool withLog = false;
     for (const std::size_t s : sharing) {
       names.push_back(kBindingSettings[s].key);
+      for (const int line : lineRead(lines, kControlsSection, names.back())) at.push_back(line);
       if (menuPriority(s) < 0) {
         withLog = true;
         continue;
@@ -183,7 +204,7 @@ void checkSharedKeys(Writer& w) {
       if (winner == kBindingCount || menuPriority(s) < menuPriority(winner)) winner = s;
     }
     std::string text = together(names);
-    text += (sharing.size() == 2 ? " are both " : " are all ") + keyLabel(boundCode(b)) + ";";
+    text += (sharing.size() == 2 ? " are both " : " are all ") + keyLabel(boundCode(read, b)) + ";";
     if (menuActions >= 2 && backOnly)
       text += " both go back one menu, so one of them is spare.";
     else if (menuActions >= 2)
@@ -193,7 +214,7 @@ void checkSharedKeys(Writer& w) {
       text += std::string(menuActions >= 2 ? " The" : " the") +
               " position log is checked on its own every frame, so this key also writes it when "
               "the log is on.";
-    w.warn(text);
+    w.warn(FindingKind::kSharedKey, kControlsSection, names.front(), at, text);
   }
 }
 
@@ -206,22 +227,26 @@ constexpr const char* kLaptopKeys =
 
 }  // namespace
 
-void noteKeypadKeys(Writer& w) {
+void noteKeypadKeys(Writer& w, const SettingsRead& read, const FileLines& lines) {
   std::vector<std::string> actions;
+  std::vector<int> at;  // each action's line, in the order they are named
   std::vector<std::string> withNumLockOff;  // "Numpad 5 is Clear", each key once
   for (std::size_t b = 0; b < kBindingCount; ++b) {
-    const std::uint32_t code = boundCode(b);
+    const std::uint32_t code = boundCode(read, b);
     const std::uint32_t sent = codeWithNumLockOff(code);
     if (b == kLogKey || sent == 0) continue;
     actions.push_back(kBindingSettings[b].key);
+    for (const int line : lineRead(lines, kControlsSection, actions.back())) at.push_back(line);
     const std::string key = keyLabel(code) + " is " + keyLabel(sent);
     if (!listed(withNumLockOff, key)) withNumLockOff.push_back(key);
   }
   if (actions.empty()) return;
   const bool one = actions.size() == 1;
-  w.note(together(actions) +
-         (one ? " is on the keypad, which sends this key"
-              : " are on the keypad, which sends these keys") +
-         " only while Num Lock is on; with it off, " + together(withNumLockOff) +
-         ". Keep Num Lock on, or bind keys that a laptop has too: " + kLaptopKeys + ".");
+  w.add({FindingKind::kKeypadNumLock, Severity::kNote, kControlsSection, actions.front(), at,
+         together(actions) +
+             (one ? " is on the keypad, which sends this key"
+                  : " are on the keypad, which sends these keys") +
+             " only while Num Lock is on; with it off, " + together(withNumLockOff) +
+             ". Keep Num Lock on, or bind keys that a laptop has too: " + kLaptopKeys + ".",
+         {}});
 }

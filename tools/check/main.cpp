@@ -72,10 +72,9 @@ int run(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return kExitUnreadable;
   }
-  std::string report;
-  const int status = checkSettingsFile(withFolder(argument), report);
-  std::fputs(report.c_str(), stdout);
-  return status;
+  const Report report = checkSettingsFile(withFolder(argument));
+  std::fputs(reportText(report).c_str(), stdout);
+  return report.status;
 }
 
 }  // namespace

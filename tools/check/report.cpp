@@ -10,6 +10,8 @@
 
 #include "catalogue/catalogue.h"
 #include "file_bytes.h"
+#include "file_lines.h"
+#include "findings.h"
 #include "input/settings.h"
 #include "nearest.h"
 #include "report_parts.h"
@@ -30,6 +32,8 @@ std::string headingShown(const std::string& section) { return "[" + shown(sectio
 // The same warning about several names: one follows a name of its own,
 // all follows a list of them.
 struct Alike {
+  FindingKind kind;
+  const char* section;  // null: the names are sections
   const std::vector<std::string>& names;
   std::string (*show)(const std::string&);
   std::string one;
@@ -38,33 +42,41 @@ struct Alike {
 
 // Warns of names[at], which is in the group of positions from `from` on:
 // on its own while the group is small; in a larger one the first warns for
-// them all and the rest say nothing.
+// them all and the rest say nothing. lines are the file's lines of the
+// name, one for each position of the group.
 void warnAlike(Writer& w, const Alike& alike, const std::vector<std::size_t>& group,
-               std::size_t from, std::size_t at) {
+               std::size_t from, std::size_t at, const std::vector<int>& lines) {
   const std::size_t count = group.size() - from;
+  const std::string& name = alike.names[at];
+  const std::string section = alike.section != nullptr ? alike.section : name;
+  const std::string key = alike.section != nullptr ? name : "";
   if (count <= kMostAlike) {
-    w.warn(alike.show(alike.names[at]) + alike.one);
+    std::size_t rank = from;
+    while (group[rank] != at) ++rank;
+    w.warn(alike.kind, section, key, someOf(lines, rank, 1), alike.show(name) + alike.one);
     return;
   }
   if (group[from] != at) return;
   std::vector<std::string> firstFew;
   for (std::size_t k = from; k < from + kMostAlike; ++k)
     firstFew.push_back(alike.show(alike.names[group[k]]));
-  w.warn(firstFewAndMore(firstFew, count) + alike.all);
+  w.warn(alike.kind, section, key, someOf(lines, from, kMostAlike),
+         firstFewAndMore(firstFew, count) + alike.all);
 }
 
 // Keys in a section that the plugin never asks for, and repeated keys.
 void checkKeyNames(Writer& w, const char* section, const std::vector<std::string>& known,
-                   const std::string& path) {
+                   const FileLines& lines, const std::string& path) {
   const std::vector<std::string> keys = readNames(section, path);
   const auto positions = positionsOf(keys);
   const std::string read = std::string(" in [") + section + "]; only the first one is read.";
-  const Alike again{keys, keyShown, " appears again" + read, " appear again" + read};
+  const Alike again{FindingKind::kRepeatedKey, section, keys, keyShown, " appears again" + read,
+                    " appear again" + read};
   for (std::size_t k = 0; k < keys.size(); ++k) {
     const std::string& key = keys[k];
     const std::vector<std::size_t>& same = positions.at(folded(key));
     if (same.front() != k) {
-      warnAlike(w, again, same, 1, k);
+      warnAlike(w, again, same, 1, k, keyLines(lines, section, key));
       continue;
     }
     if (listed(known, key)) continue;
@@ -74,24 +86,27 @@ void checkKeyNames(Writer& w, const char* section, const std::vector<std::string
     const std::vector<std::string> nearest =
         key.empty() ? std::vector<std::string>() : nearestNames(key, known);
     text += nearest.empty() ? "." : "; did you mean " + alternatives(nearest) + "?";
-    w.warn(text);
+    w.warn(FindingKind::kUnreadKey, section, key, lineRead(lines, section, key), text, nearest);
   }
 }
 
-void checkSwitch(Writer& w, const std::string& path) {
+void checkSwitch(Writer& w, const SettingsRead& read, const FileLines& lines,
+                 const std::string& path) {
   w.line(std::string("[") + kSwitchesSection + "]");
   const std::string text = readString(kSwitchesSection, kLogSwitchKey, "", kNameBufferSize, path);
   const bool inFile = listed(readNames(kSwitchesSection, path), kLogSwitchKey);
-  const std::int32_t value = settings.logEnabled;
+  const std::int32_t value = read.settings.logEnabled;
   const std::string shownText = !inFile ? "0" : text.empty() ? "(empty)" : shown(text);
   std::string entry = std::string(kLogSwitchKey) + " = " + shownText + " -> ";
   entry += value == 1 ? "the position log is on" : "the position log is off";
   if (!inFile) entry += " (default)";
   w.line(entry);
   if (inFile && value != 1 && text != "0")
-    w.warn(std::string(kLogSwitchKey) + " = " + shownText + " reads as " + std::to_string(value) +
-           "; only 1 turns the position log on.");
-  checkKeyNames(w, kSwitchesSection, {kLogSwitchKey}, path);
+    w.warn(FindingKind::kSwitchNotOne, kSwitchesSection, kLogSwitchKey,
+           lineRead(lines, kSwitchesSection, kLogSwitchKey),
+           std::string(kLogSwitchKey) + " = " + shownText + " reads as " + std::to_string(value) +
+               "; only 1 turns the position log on.");
+  checkKeyNames(w, kSwitchesSection, {kLogSwitchKey}, lines, path);
 }
 
 // How much of a value is a number as the profile functions read one: a
@@ -121,14 +136,15 @@ std::string numberProblem(const std::string& text, std::int32_t value) {
 constexpr std::int32_t kFirstBlipColour = 0;
 constexpr std::int32_t kLastBlipColour = 85;
 
-void checkColours(Writer& w, const std::string& path) {
+void checkColours(Writer& w, const SettingsRead& read, const FileLines& lines,
+                  const std::string& path) {
   w.line(std::string("[") + kColoursSection + "]");
   const std::vector<std::string> keys = readNames(kColoursSection, path);
   std::vector<std::string> known;
   for (std::size_t k = 0; k < kCategoryCount; ++k) {
     const char* key = kColourSettings[k].key;
     known.emplace_back(key);
-    const std::int32_t colour = categories[k].blipColour;
+    const std::int32_t colour = read.blipColours[k];
     const std::string text = readString(kColoursSection, key, "", kNameBufferSize, path);
     if (!listed(keys, key)) {
       w.line(std::string(key) + " = " + std::to_string(colour) + " (default)");
@@ -136,30 +152,34 @@ void checkColours(Writer& w, const std::string& path) {
     }
     const std::string entry = std::string(key) + " = " + (text.empty() ? "(empty)" : shown(text));
     w.line(entry + " -> colour " + std::to_string(colour));
+    const std::vector<int> at = lineRead(lines, kColoursSection, key);
     if (const std::string problem = numberProblem(text, colour); !problem.empty())
-      w.warn(entry + " " + problem);
+      w.warn(FindingKind::kColourNotNumber, kColoursSection, key, at, entry + " " + problem);
     if (colour < kFirstBlipColour || colour > kLastBlipColour)
-      w.warn(entry + " reads as colour " + std::to_string(colour) +
-             ", which is not a blip colour: use one of the game's, " +
-             std::to_string(kFirstBlipColour) + " to " + std::to_string(kLastBlipColour) + ".");
+      w.warn(FindingKind::kColourOutOfRange, kColoursSection, key, at,
+             entry + " reads as colour " + std::to_string(colour) +
+                 ", which is not a blip colour: use one of the game's, " +
+                 std::to_string(kFirstBlipColour) + " to " + std::to_string(kLastBlipColour) +
+                 ".");
   }
-  checkKeyNames(w, kColoursSection, known, path);
+  checkKeyNames(w, kColoursSection, known, lines, path);
 }
 
 // Sections the plugin never reads, later sections of a name it reads, and
 // keys before the first section.
-void checkSections(Writer& w, const std::string& path) {
+void checkSections(Writer& w, const FileLines& lines, const std::string& path) {
   const std::vector<std::string> read = {kControlsSection, kSwitchesSection, kColoursSection};
   const std::vector<std::string> sections = readNames(nullptr, path);
   const auto positions = positionsOf(sections);
   const std::string ignored = "; the plugin reads only the first, so the keys of ";
-  const Alike again{sections, headingShown, " appears again" + ignored + "this one are ignored.",
+  const Alike again{FindingKind::kRepeatedSection, nullptr, sections, headingShown,
+                    " appears again" + ignored + "this one are ignored.",
                     " appear again" + ignored + "these are ignored."};
   for (std::size_t k = 0; k < sections.size(); ++k) {
     const std::string& section = sections[k];
     const std::vector<std::size_t>& same = positions.at(folded(section));
     if (same.front() != k) {
-      if (listed(read, section)) warnAlike(w, again, same, 1, k);
+      if (listed(read, section)) warnAlike(w, again, same, 1, k, headingLines(lines, section));
       continue;
     }
     if (listed(read, section)) continue;
@@ -167,14 +187,15 @@ void checkSections(Writer& w, const std::string& path) {
     std::string text = headingShown(section) + " is not a section the plugin reads";
     text += nearest.empty() ? "; its keys are ignored."
                             : "; did you mean [" + nearest[0] + "]? Its keys are ignored.";
-    w.warn(text);
+    w.warn(FindingKind::kUnreadSection, section, "", headingLines(lines, section), text, nearest);
   }
   const std::vector<std::string> stray = readNames("", path);
   const auto strayPositions = positionsOf(stray);
-  const Alike before{stray, keyShown, " comes before any section and is ignored.",
+  const Alike before{FindingKind::kKeyBeforeSection, "", stray, keyShown,
+                     " comes before any section and is ignored.",
                      " come before any section and are ignored."};
   for (std::size_t k = 0; k < stray.size(); ++k)
-    warnAlike(w, before, strayPositions.at(folded(stray[k])), 0, k);
+    warnAlike(w, before, strayPositions.at(folded(stray[k])), 0, k, strayLines(lines, stray[k]));
 }
 
 // Windows hides the end of a file's name, so a trovelyn.ini saved by an
@@ -194,52 +215,59 @@ std::string hiddenExtension(const std::string& path) {
 
 // The report on the file shown as shownPath, read through the profile
 // functions at path.
-int checkBytes(const std::string& shownPath, const std::string& path, const std::string& bytes,
-               std::string& out) {
-  loadSettingsFrom(path.c_str());
+Report checkBytes(const std::string& shownPath, const std::string& path,
+                  const std::string& bytes) {
+  const SettingsRead read = readSettingsFile(path.c_str());
+  const FileLines lines = indexLines(bytes);
 
-  Writer w{out, 0};
+  Report report{kExitClean, {}, {}, {}};
+  Writer w{report};
   w.line("Settings file: " + shownPath);
-  if (const std::string warning = encodingWarning(bytes); !warning.empty()) w.warn(warning);
-  if (const std::string warning = lineEndWarning(bytes); !warning.empty()) w.warn(warning);
+  if (const std::string warning = encodingWarning(bytes); !warning.empty())
+    w.warn(FindingKind::kEncoding, "", "", {}, warning);
+  if (const std::string warning = lineEndWarning(bytes); !warning.empty())
+    w.warn(FindingKind::kLoneCr, "", "", {}, warning);
   if (const std::string heading = headingAfterMark(bytes); !heading.empty())
-    w.warn("Windows may not read " + shown(heading) +
+    w.warn(FindingKind::kMarkBeforeHeading, trimmed(heading.substr(1, heading.size() - 2)), "", {},
+           "Windows may not read " + shown(heading) +
            ": the file starts with a byte order mark, which Windows may read as part of that "
            "section's name. Save the file without BOM (as UTF-8, not UTF-8 with BOM), or begin it "
            "with a comment line.");
-  checkBindings(w, path);
-  checkSharedKeys(w);
-  noteKeypadKeys(w);
+  checkBindings(w, read, lines, path);
+  checkSharedKeys(w, read, lines);
+  noteKeypadKeys(w, read, lines);
   std::vector<std::string> bindingKeys;
   for (const BindingSetting& binding : kBindingSettings) bindingKeys.emplace_back(binding.key);
-  checkKeyNames(w, kControlsSection, bindingKeys, path);
-  checkSwitch(w, path);
-  checkColours(w, path);
-  checkSections(w, path);
+  checkKeyNames(w, kControlsSection, bindingKeys, lines, path);
+  checkSwitch(w, read, lines, path);
+  checkColours(w, read, lines, path);
+  checkSections(w, lines, path);
 
-  if (w.warnings == 0)
+  const std::size_t warnings = warningCount(report);
+  if (warnings == 0)
     w.line("No problems found.");
   else
-    w.line(std::to_string(w.warnings) + (w.warnings == 1 ? " warning." : " warnings."));
-  return w.warnings == 0 ? kExitClean : kExitWarnings;
+    w.line(std::to_string(warnings) + (warnings == 1 ? " warning." : " warnings."));
+  report.status = warnings == 0 ? kExitClean : kExitWarnings;
+  return report;
 }
+
+// A report of a file that can't be read: one line, why not.
+Report unreadable(const std::string& text) { return {kExitUnreadable, {text}, {}, {}}; }
 
 }  // namespace
 
-int checkSettingsFile(const std::string& path, std::string& out) {
+Report checkSettingsFile(const std::string& path) {
   const FileBytes file = readFileBytes(path);
-  if (!file.read) {
-    out += "Cannot read " + path + ": " + file.reason + hiddenExtension(path) + ".\n";
-    return kExitUnreadable;
-  }
+  if (!file.read)
+    return unreadable("Cannot read " + path + ": " + file.reason + hiddenExtension(path) + ".");
   // The profile functions read by path, and a pipe's bytes are gone once
   // read: they read a private copy of the same bytes instead.
   const std::string copy = file.piped ? privateCopy(file.bytes) : "";
-  if (file.piped && copy.empty()) {
-    out += "Cannot read " + path + ": it is a pipe, and no private copy of it can be made.\n";
-    return kExitUnreadable;
-  }
-  const int status = checkBytes(path, copy.empty() ? path : copy, file.bytes, out);
+  if (file.piped && copy.empty())
+    return unreadable("Cannot read " + path +
+                      ": it is a pipe, and no private copy of it can be made.");
+  Report report = checkBytes(path, copy.empty() ? path : copy, file.bytes);
   if (!copy.empty()) std::remove(copy.c_str());
-  return status;
+  return report;
 }

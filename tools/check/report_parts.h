@@ -3,24 +3,31 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "file_lines.h"
+#include "findings.h"
+#include "input/settings.h"
 #include "platform/win32.h"
 
 // The plugin reads a key name into 32 bytes: 31 characters count.
 constexpr DWORD kNameBufferSize = 32;
 
+// Adds to a report: its lines, and the findings among them.
 struct Writer {
-  std::string& out;
-  int warnings;
+  Report& report;
 
-  void line(const std::string& text) { out += text + "\n"; }
-  void warn(const std::string& text) {
-    out += "  warning: " + text + "\n";
-    ++warnings;
+  void line(const std::string& text) { report.lines.push_back(text); }
+  void add(Finding finding) {
+    report.linesBefore.push_back(report.lines.size());
+    report.findings.push_back(std::move(finding));
   }
-  // What a player should know, though nothing is wrong.
-  void note(const std::string& text) { out += "  note: " + text + "\n"; }
+  void warn(FindingKind kind, const std::string& section, const std::string& key,
+            std::vector<int> lines, const std::string& text,
+            std::vector<std::string> suggestions = {}) {
+    add({kind, Severity::kWarning, section, key, std::move(lines), text, std::move(suggestions)});
+  }
 };
 
 // Printable ASCII as it is, any other byte as \xNN.
@@ -49,9 +56,10 @@ std::string readString(const char* section, const char* key, const char* default
 // profile functions.
 std::vector<std::string> readNames(const char* section, const std::string& path);
 
-// The [CONTROLS] bindings, one line each with a warning for a binding
-// without a key; then two actions on one key. After loadSettingsFrom.
-void checkBindings(Writer& w, const std::string& path);
-void checkSharedKeys(Writer& w);
+// The [CONTROLS] bindings as read, one line each with a warning for a
+// binding without a key; then two actions on one key.
+void checkBindings(Writer& w, const SettingsRead& read, const FileLines& lines,
+                   const std::string& path);
+void checkSharedKeys(Writer& w, const SettingsRead& read, const FileLines& lines);
 // A note when menus' keys are on the keypad, which needs Num Lock on.
-void noteKeypadKeys(Writer& w);
+void noteKeypadKeys(Writer& w, const SettingsRead& read, const FileLines& lines);
