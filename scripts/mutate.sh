@@ -226,7 +226,7 @@ runPageTests() {  # log [ID]
   if [ -n "${2:-}" ] && [ -f "$results/$2" ]; then
     last=$(sed -n 's/^killed\x1f.*(\([^()]*\.test\.js\))$/\1/p' "$results/$2")
   fi
-  for file in "$tree"/play/page-tests/*.test.js "$tree"/tests/web/journeys/*.test.js; do
+  for file in "$tree"/tests/web/unit/*.test.js "$tree"/tests/web/journeys/*.test.js; do
     if [ "$(basename "$file")" = "$last" ]; then files+=("$file")
     elif [[ "$slowJourneys" == *" $(basename "$file") "* ]]; then slow+=("$file")
     else rest+=("$file"); fi

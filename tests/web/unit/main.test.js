@@ -35,7 +35,7 @@ async function playPage() {
     return { status: 404, body: { error: 'nothing here' } };
   });
   // A fresh copy of the page's script for each page.
-  await import(`../page/main.js?page=${++loads}`);
+  await import(`../../../play/page/main.js?page=${++loads}`);
   const { $ } = dom;
   const socket = () => dom.sockets.at(-1);
   const text = (id) => $(id).textContent;

@@ -2,9 +2,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { installDom, makeEvent, openChannel, settle } from './dom.js';
-import { createControls } from '../page/controls.js';
-import { createPad } from '../page/pad.js';
-import { createLegend, createLog, showKeyHeld } from '../page/panels.js';
+import { createControls } from '../../../play/page/controls.js';
+import { createPad } from '../../../play/page/pad.js';
+import { createLegend, createLog, showKeyHeld } from '../../../play/page/panels.js';
 
 test('the position log adds each new line once, follows the newest while scrolled to the end, and says when it is empty', () => {
   const dom = installDom({ html: '<ol id="log"></ol><p id="empty"></p>' });

@@ -315,7 +315,7 @@ export function installDom({ html } = {}) {
   doc.getElementById = (id) => doc.descendants().find((element) => element.id === id) || null;
 
   if (html === undefined) {
-    const page = readFileSync(new URL('../page/index.html', import.meta.url), 'utf8');
+    const page = readFileSync(new URL('../../../play/page/index.html', import.meta.url), 'utf8');
     const body = /<body>([\s\S]*)<\/body>/.exec(page)[1];
     parseInto(doc, doc.body, body);
   } else {
@@ -413,7 +413,7 @@ export async function settle(check, what = 'the page to catch up') {
 
 // The page's socket open, for the modules that use it tested without main.js.
 export async function openChannel(dom) {
-  const { channel } = await import('../page/api.js');
+  const { channel } = await import('../../../play/page/api.js');
   channel.open('/api/ws', {});
   dom.sockets.at(-1).accept();
   return channel;

@@ -1,7 +1,7 @@
 // The settings editor's own handling of the file: line ends and the laptop keys.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { LAPTOP_KEYS, lineEndOf, withBindings, withLineEnd } from '../page/settings.js';
+import { LAPTOP_KEYS, lineEndOf, withBindings, withLineEnd } from '../../../play/page/settings.js';
 
 test('a CR LF file is saved with CR LF, an LF file with LF', () => {
   const edited = 'a\nb\n'; // as a textarea gives it back
@@ -36,7 +36,7 @@ test('the laptop keys go under the first [CONTROLS] heading, and only into that 
 // The settings panel on a stand-in page, with a server the test answers.
 async function settingsPanel({ file = 'OPEN=VK_F5\n', effective = {}, sample = false } = {}) {
   const { installDom, openChannel, settle } = await import('./dom.js');
-  const { createSettings } = await import('../page/settings.js');
+  const { createSettings } = await import('../../../play/page/settings.js');
   const dom = installDom();
   const server = { file, effective, sample, checks: [], holdChecks: null, notes: () => [], save: () => ({ body: { restarting: true } }) };
   dom.answer(async (request) => {

@@ -1,7 +1,7 @@
 // How big the game's text scales stand on the canvas.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { glyphPx } from '../page/screen.js';
+import { glyphPx } from '../../../play/page/screen.js';
 
 test('a menu row fits the 20-pixel row pitch and a title stands clearly larger', () => {
   const row = glyphPx(0.45, 720);
@@ -17,7 +17,7 @@ test('text grows with the screen height, as the game scales it to the screen', (
 // The screen on a stand-in page, whose canvas records what is drawn.
 async function screenOnPage() {
   const { installDom } = await import('./dom.js');
-  const { createScreen } = await import('../page/screen.js');
+  const { createScreen } = await import('../../../play/page/screen.js');
   const dom = installDom({ html: '<canvas id="screen" width="1280" height="720"></canvas><ol id="lines"></ol><p id="empty"></p><p id="said"></p>' });
   const drawn = [];
   const screen = createScreen({ canvas: dom.$('screen'), list: dom.$('lines'), empty: dom.$('empty'), announcer: dom.$('said'),

@@ -1,8 +1,8 @@
 // The map's extent and the blip colours.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { worldBounds } from '../page/map.js';
-import { blipColour } from '../page/palette.js';
+import { worldBounds } from '../../../play/page/map.js';
+import { blipColour } from '../../../play/page/palette.js';
 
 test('the map covers every catalogue item with a margin on each side', () => {
   const categories = [
@@ -27,7 +27,7 @@ test('every default blip colour has a colour of its own, and every number has so
 });
 
 test('blips that would overlap are spread apart, and only those move', async () => {
-  const { spreadApart } = await import('../page/map.js');
+  const { spreadApart } = await import('../../../play/page/map.js');
   const points = [{ x: 0, y: 0 }, { x: 0, y: 0 }, { x: 3, y: 1 }, { x: 5, y: 5 }, { x: 9, y: -2 }, { x: 100, y: 100 },
     { x: 200, y: 100 }, { x: 214, y: 100 }];
   const spread = spreadApart(points, 14);
@@ -45,7 +45,7 @@ test('blips that would overlap are spread apart, and only those move', async () 
 // to (1000, 2000), so the whole map is 1120 by 2240 with its margin.
 async function mapOnPage() {
   const { installDom, makeEvent } = await import('./dom.js');
-  const { createMap } = await import('../page/map.js');
+  const { createMap } = await import('../../../play/page/map.js');
   const dom = installDom({ html: '<svg id="map"></svg><input type="checkbox" id="items"><p id="info"></p><p id="elsewhere"></p>' });
   const svg = dom.$('map');
   svg.clientWidth = 400;
