@@ -73,9 +73,9 @@ const world = (over = {}) => ({
 test('the whole map shows the catalogue north up, gridded every 1000 m inside it, and no catalogue a map all the same', async () => {
   const { dom, view } = await mapOnPage();
   near(view(), [-60, -2120, 1120, 2240], 'the whole map: its north edge at the top');
-  const labels = dom.document.querySelectorAll('text.grid-label').map((label) => label.textContent);
+  const labels = [...dom.document.querySelectorAll('text.grid-label')].map((label) => label.textContent);
   assert.deepEqual(labels, ['0', '1000', '0', '1000', '2000'], 'eastings 0 and 1000, northings 0 to 2000');
-  const lines = dom.document.querySelectorAll('line.grid').map((line) => ['x1', 'y1', 'x2', 'y2'].map((name) => Number(line.getAttribute(name))));
+  const lines = [...dom.document.querySelectorAll('line.grid')].map((line) => ['x1', 'y1', 'x2', 'y2'].map((name) => Number(line.getAttribute(name))));
   assert.deepEqual(lines[3], [-60, -1000, 1060, -1000], 'the 1000 m northing drawn north of the equator line');
   for (const [x1, y1, x2, y2] of lines) {
     assert.ok(x1 >= -60 && x2 <= 1060 && y1 >= -2120 && y2 <= 120, `grid line ${x1} ${y1} ${x2} ${y2} inside the map`);
@@ -105,8 +105,8 @@ test('the player, the marker, the blips and the items stand north up where the g
 
   assert.equal(dom.document.querySelectorAll('.map-item').length, 0, 'the items only when asked for');
   dom.$('items').checked = true;
-  dom.$('items').dispatchEvent({ type: 'change' });
-  const items = dom.document.querySelectorAll('.map-item');
+  dom.$('items').dispatchEvent(new dom.window.Event('change'));
+  const items = [...dom.document.querySelectorAll('.map-item')];
   assert.deepEqual(items.map((dot) => [dot.getAttribute('cx'), dot.getAttribute('cy'), dot.getAttribute('data-surveyed'), dot.textContent]), [
     ['0', '0', 'true', 'Rock 1 (Rocks), surveyed'],
     ['1000', '-2000', 'false', 'Rock 2 (Rocks), estimate'],

@@ -52,7 +52,7 @@ test('each line is drawn where and as the game asked: place, alignment, font, co
 test('the text mirror, the highlighted row read out, and the note when nothing is drawn', async () => {
   const { dom, screen, drawn } = await screenOnPage();
   screen.draw({ screen: { width: 1280, height: 720 }, lines: [title, row, other] });
-  const items = dom.$('lines').querySelectorAll('li');
+  const items = [...dom.$('lines').querySelectorAll('li')];
   assert.deepEqual(items.map((li) => [li.textContent, li.dataset.kind, li.dataset.row, li.getAttribute('aria-current')]), [
     ['Trovelyn', 'title', undefined, null], ['Teleport Menu', 'row', '1', 'true'], ['Blip menu', 'row', '2', null]]);
   assert.equal(dom.$('said').textContent, 'Teleport Menu');
