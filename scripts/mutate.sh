@@ -161,8 +161,10 @@ while IFS= read -r -d '' f; do
   f=${f#"$tree/"}
   [ -n "${inTree[$f]:-}" ] || rm -f "$tree/$f"
 done < <(find "$tree" \( -path "$tree/build" -o -path "$tree/tests/web/node_modules" \) -prune -o -type f -print0)
-# The journeys' own packages, installed once in the scratch copy.
-if [ ! -d "$tree/tests/web/node_modules/playwright-core" ]; then
+# The journeys' and the page's unit tests' packages, installed in the scratch
+# copy once, and again when its package-lock.json is newer than they are.
+if [ ! -f "$tree/tests/web/node_modules/.package-lock.json" ] ||
+  [ "$tree/tests/web/package-lock.json" -nt "$tree/tests/web/node_modules/.package-lock.json" ]; then
   (cd "$tree/tests/web" && npm ci --no-audit --no-fund >/dev/null 2>&1) ||
     { echo "mutate: npm ci failed in the scratch copy's tests/web" >&2; exit 1; }
 fi
@@ -230,7 +232,7 @@ runPageTests() {  # log [ID]
   if [ -n "${2:-}" ] && [ -f "$results/$2" ]; then
     last=$(sed -n 's/^killed\x1f.*(\([^()]*\.test\.js\))$/\1/p' "$results/$2")
   fi
-  for file in "$tree"/play/page-tests/*.test.js "$tree"/tests/web/journeys/*.test.js; do
+  for file in "$tree"/tests/web/unit/*.test.js "$tree"/tests/web/journeys/*.test.js; do
     if [ "$(basename "$file")" = "$last" ]; then files+=("$file")
     elif [[ "$slowJourneys" == *" $(basename "$file") "* ]]; then slow+=("$file")
     else rest+=("$file"); fi

@@ -46,7 +46,7 @@ for round in $(seq 1 "$rounds"); do
          print (/ Passed / ? "pass " : "fail ") name
        }' "$work/ctest-$round.log" >>"$tally"
   (cd tests/web && node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=tap \
-    journeys/*.test.js ../../play/page-tests/*.test.js) >"$work/page-$round.log" 2>&1
+    journeys/*.test.js unit/*.test.js) >"$work/page-$round.log" 2>&1
   tap "$work/page-$round.log"
   if [ $wine -eq 1 ]; then
     (cd tests/web && TROVELYN_WEB_WINE=1 node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=tap \

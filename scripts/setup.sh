@@ -46,7 +46,8 @@ if ! $page_only; then
   have_cmd npm || need+=(npm)
 fi
 
-# The browser tests' npm packages (playwright-core, axe-core), pinned by tests/web/package-lock.json;
+# The browser tests' npm packages (playwright-core, axe-core; happy-dom for the page's unit tests),
+# pinned by tests/web/package-lock.json;
 # Playwright's own browser download is never used.
 web_packages() {
   local dir="$(dirname "$0")/../tests/web"

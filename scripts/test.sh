@@ -27,7 +27,7 @@ run_web() {
   rm -f build-web.log
   echo "=== web: test"
   local out code
-  out=$(cd tests/web && node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=tap journeys/*.test.js ../../play/page-tests/*.test.js 2>&1)
+  out=$(cd tests/web && node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=tap journeys/*.test.js unit/*.test.js 2>&1)
   code=$?
   printf '%s\n' "$out"
   count_tap "$out" $code

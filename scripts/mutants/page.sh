@@ -2,7 +2,8 @@
 # defines m and eq.
 
 # ---- The play page's scripts (play/page): seen by the page's unit
-# tests and the journeys in headless Chromium (Linux build only).
+# tests (tests/web/unit) and the journeys in headless Chromium (Linux
+# build only).
 m page-map-grid-step page play/page/map.js \
   'const GRID_STEP = 1000;' 'const GRID_STEP = 100;' \
   'the grid drawn every 100 m, its labels crowded'

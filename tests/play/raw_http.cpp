@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 
@@ -74,6 +75,15 @@ std::string ask(int port, const std::string& request, int waitSeconds) {
   if (fd < 0) return {};
   const std::string answer = sendAll(fd, request) ? readAll(fd) : "";
   close(fd);
+  return answer;
+}
+
+std::string askUntil(int port, const std::string& request, int status, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  std::string answer;
+  do {
+    answer = ask(port, request, 3);
+  } while (statusOf(answer) != status && std::chrono::steady_clock::now() < deadline);
   return answer;
 }
 

@@ -22,6 +22,9 @@ void resetConnection(int fd);
 
 // One request on its own connection, answered and closed.
 std::string ask(int port, const std::string& request, int waitSeconds = 10);
+// The request asked again until its answer has status, for seconds at most
+// (each ask waiting 3 s at most); the last answer.
+std::string askUntil(int port, const std::string& request, int status, int seconds);
 
 int statusOf(const std::string& answer);
 std::string bodyOf(const std::string& answer);

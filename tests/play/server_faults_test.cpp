@@ -206,11 +206,7 @@ TEST_F(Faults, TheConnectionPastTheLimitIsToldTheServerIsFull) {
 
   close(open.back());
   open.pop_back();
-  std::string again;
-  const auto deadline = Clock::now() + std::chrono::seconds(2);
-  do {
-    again = testing_support::ask(port, get, 3);
-  } while (testing_support::statusOf(again) != 200 && Clock::now() < deadline);
+  const std::string again = testing_support::askUntil(port, get, 200, 2);
   EXPECT_EQ(testing_support::statusOf(again), 200) << again.substr(0, 300);
   for (const int fd : open) close(fd);
 }

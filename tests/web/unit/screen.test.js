@@ -1,7 +1,7 @@
 // How big the game's text scales stand on the canvas.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { glyphPx } from '../page/screen.js';
+import { glyphPx } from '../../../play/page/screen.js';
 
 test('a menu row fits the 20-pixel row pitch and a title stands clearly larger', () => {
   const row = glyphPx(0.45, 720);
@@ -17,7 +17,7 @@ test('text grows with the screen height, as the game scales it to the screen', (
 // The screen on a stand-in page, whose canvas records what is drawn.
 async function screenOnPage() {
   const { installDom } = await import('./dom.js');
-  const { createScreen } = await import('../page/screen.js');
+  const { createScreen } = await import('../../../play/page/screen.js');
   const dom = installDom({ html: '<canvas id="screen" width="1280" height="720"></canvas><ol id="lines"></ol><p id="empty"></p><p id="said"></p>' });
   const drawn = [];
   const screen = createScreen({ canvas: dom.$('screen'), list: dom.$('lines'), empty: dom.$('empty'), announcer: dom.$('said'),
@@ -52,7 +52,7 @@ test('each line is drawn where and as the game asked: place, alignment, font, co
 test('the text mirror, the highlighted row read out, and the note when nothing is drawn', async () => {
   const { dom, screen, drawn } = await screenOnPage();
   screen.draw({ screen: { width: 1280, height: 720 }, lines: [title, row, other] });
-  const items = dom.$('lines').querySelectorAll('li');
+  const items = [...dom.$('lines').querySelectorAll('li')];
   assert.deepEqual(items.map((li) => [li.textContent, li.dataset.kind, li.dataset.row, li.getAttribute('aria-current')]), [
     ['Trovelyn', 'title', undefined, null], ['Teleport Menu', 'row', '1', 'true'], ['Blip menu', 'row', '2', null]]);
   assert.equal(dom.$('said').textContent, 'Teleport Menu');

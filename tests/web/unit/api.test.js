@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { installDom } from './dom.js';
-import { createChannel } from '../page/api.js';
+import { createChannel } from '../../../play/page/api.js';
 
 // A channel on a stand-in socket whose replies the test gives itself.
 function channelOn() {

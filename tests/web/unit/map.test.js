@@ -1,8 +1,8 @@
 // The map's extent and the blip colours.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { worldBounds } from '../page/map.js';
-import { blipColour } from '../page/palette.js';
+import { worldBounds } from '../../../play/page/map.js';
+import { blipColour } from '../../../play/page/palette.js';
 
 test('the map covers every catalogue item with a margin on each side', () => {
   const categories = [
@@ -27,7 +27,7 @@ test('every default blip colour has a colour of its own, and every number has so
 });
 
 test('blips that would overlap are spread apart, and only those move', async () => {
-  const { spreadApart } = await import('../page/map.js');
+  const { spreadApart } = await import('../../../play/page/map.js');
   const points = [{ x: 0, y: 0 }, { x: 0, y: 0 }, { x: 3, y: 1 }, { x: 5, y: 5 }, { x: 9, y: -2 }, { x: 100, y: 100 },
     { x: 200, y: 100 }, { x: 214, y: 100 }];
   const spread = spreadApart(points, 14);
@@ -45,7 +45,7 @@ test('blips that would overlap are spread apart, and only those move', async () 
 // to (1000, 2000), so the whole map is 1120 by 2240 with its margin.
 async function mapOnPage() {
   const { installDom, makeEvent } = await import('./dom.js');
-  const { createMap } = await import('../page/map.js');
+  const { createMap } = await import('../../../play/page/map.js');
   const dom = installDom({ html: '<svg id="map"></svg><input type="checkbox" id="items"><p id="info"></p><p id="elsewhere"></p>' });
   const svg = dom.$('map');
   svg.clientWidth = 400;
@@ -73,9 +73,9 @@ const world = (over = {}) => ({
 test('the whole map shows the catalogue north up, gridded every 1000 m inside it, and no catalogue a map all the same', async () => {
   const { dom, view } = await mapOnPage();
   near(view(), [-60, -2120, 1120, 2240], 'the whole map: its north edge at the top');
-  const labels = dom.document.querySelectorAll('text.grid-label').map((label) => label.textContent);
+  const labels = [...dom.document.querySelectorAll('text.grid-label')].map((label) => label.textContent);
   assert.deepEqual(labels, ['0', '1000', '0', '1000', '2000'], 'eastings 0 and 1000, northings 0 to 2000');
-  const lines = dom.document.querySelectorAll('line.grid').map((line) => ['x1', 'y1', 'x2', 'y2'].map((name) => Number(line.getAttribute(name))));
+  const lines = [...dom.document.querySelectorAll('line.grid')].map((line) => ['x1', 'y1', 'x2', 'y2'].map((name) => Number(line.getAttribute(name))));
   assert.deepEqual(lines[3], [-60, -1000, 1060, -1000], 'the 1000 m northing drawn north of the equator line');
   for (const [x1, y1, x2, y2] of lines) {
     assert.ok(x1 >= -60 && x2 <= 1060 && y1 >= -2120 && y2 <= 120, `grid line ${x1} ${y1} ${x2} ${y2} inside the map`);
@@ -105,8 +105,8 @@ test('the player, the marker, the blips and the items stand north up where the g
 
   assert.equal(dom.document.querySelectorAll('.map-item').length, 0, 'the items only when asked for');
   dom.$('items').checked = true;
-  dom.$('items').dispatchEvent({ type: 'change' });
-  const items = dom.document.querySelectorAll('.map-item');
+  dom.$('items').dispatchEvent(new dom.window.Event('change'));
+  const items = [...dom.document.querySelectorAll('.map-item')];
   assert.deepEqual(items.map((dot) => [dot.getAttribute('cx'), dot.getAttribute('cy'), dot.getAttribute('data-surveyed'), dot.textContent]), [
     ['0', '0', 'true', 'Rock 1 (Rocks), surveyed'],
     ['1000', '-2000', 'false', 'Rock 2 (Rocks), estimate'],

@@ -35,7 +35,7 @@ async function playPage() {
     return { status: 404, body: { error: 'nothing here' } };
   });
   // A fresh copy of the page's script for each page.
-  await import(`../page/main.js?page=${++loads}`);
+  await import(`../../../play/page/main.js?page=${++loads}`);
   const { $ } = dom;
   const socket = () => dom.sockets.at(-1);
   const text = (id) => $(id).textContent;
@@ -60,7 +60,7 @@ test('frames draw the page: the first-run hint, the keys, the host, the frame; a
   assert.equal(text('screen-hint'), 'The plugin starts with the game\'s first frame.');
   assert.equal(text('legend'), 'The keys show once the plugin has started.');
   assert.equal($('host').textContent, 'Playing the plugin built for Linux.');
-  assert.deepEqual(page.dom.document.querySelectorAll('.pad-key kbd').map((kbd) => kbd.textContent),
+  assert.deepEqual([...page.dom.document.querySelectorAll('.pad-key kbd')].map((kbd) => kbd.textContent),
     ['no key', 'no key', 'no key', 'no key', 'no key', 'no key'], 'the pad names no key before the plugin has read them');
 
   send('frame', frame(5, { host: 'wine', paused: true }));
@@ -252,7 +252,7 @@ test('the position log is read when its count changes, and only then', async () 
   server.state = frame(2);
   await page.open();
   const reads = () => server.asked.filter((asked) => asked === 'GET /api/log').length;
-  const shown = () => dom.$('log-lines').querySelectorAll('li').map((li) => li.textContent);
+  const shown = () => [...dom.$('log-lines').querySelectorAll('li')].map((li) => li.textContent);
   server.log = ['1, 10f, 20f, 0f, 0f'];
   send('delta', { game: 1, frame: 3, tick: 48, logCount: 1 });
   await settle(() => shown().length === 1, 'the line shown');

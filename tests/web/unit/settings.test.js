@@ -1,7 +1,7 @@
 // The settings editor's own handling of the file: line ends and the laptop keys.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { LAPTOP_KEYS, lineEndOf, withBindings, withLineEnd } from '../page/settings.js';
+import { LAPTOP_KEYS, lineEndOf, withBindings, withLineEnd } from '../../../play/page/settings.js';
 
 test('a CR LF file is saved with CR LF, an LF file with LF', () => {
   const edited = 'a\nb\n'; // as a textarea gives it back
@@ -35,8 +35,8 @@ test('the laptop keys go under the first [CONTROLS] heading, and only into that 
 
 // The settings panel on a stand-in page, with a server the test answers.
 async function settingsPanel({ file = 'OPEN=VK_F5\n', effective = {}, sample = false } = {}) {
-  const { installDom, openChannel, settle } = await import('./dom.js');
-  const { createSettings } = await import('../page/settings.js');
+  const { installDom, makeEvent, openChannel, settle } = await import('./dom.js');
+  const { createSettings } = await import('../../../play/page/settings.js');
   const dom = installDom();
   const server = { file, effective, sample, checks: [], holdChecks: null, notes: () => [], save: () => ({ body: { restarting: true } }) };
   dom.answer(async (request) => {
@@ -63,7 +63,7 @@ async function settingsPanel({ file = 'OPEN=VK_F5\n', effective = {}, sample = f
     started: () => page.started, onSaving: () => { events.saving += 1; }, onSaveAnswered: (ok) => events.answered.push(ok),
   });
   const editor = $('settings-editor');
-  const type = (text) => { editor.value = text; editor.dispatchEvent({ type: 'input' }); };
+  const type = (text) => { editor.value = text; editor.dispatchEvent(makeEvent('input')); };
   // A load of the settings, waited for until the page has its answer.
   const reads = () => dom.requests.filter((request) => request.method === 'GET').length;
   async function loaded(load) {
@@ -87,7 +87,7 @@ test('the settings in effect: the controls in the file\'s order as the keyboard 
   server.file = 'OPEN=VK_F6\n';
   settings.load();
   await settle(() => $('settings-effective').querySelector('table'));
-  const rows = $('settings-effective').querySelectorAll('tr').map((tr) => tr.children.map((cell) => cell.textContent));
+  const rows = [...$('settings-effective').querySelectorAll('tr')].map((tr) => [...tr.children].map((cell) => cell.textContent));
   assert.deepEqual(rows, [
     ['[CONTROLS]'],
     ['OPEN', 'F5 (VK_F5, 116)'],
@@ -98,7 +98,7 @@ test('the settings in effect: the controls in the file\'s order as the keyboard 
     ['[COLOURS]'],
     ['UNDER_THE_BRIDGES', '46'],
   ]);
-  assert.deepEqual($('blip-colours').querySelectorAll('li').map((li) => li.textContent), ['Under the Bridges']);
+  assert.deepEqual([...$('blip-colours').querySelectorAll('li')].map((li) => li.textContent), ['Under the Bridges']);
 });
 
 test('the editor holds the file; the checker\'s notes stand beside their lines, and a note\'s button selects its line', async () => {
@@ -109,9 +109,9 @@ test('the editor holds the file; the checker\'s notes stand beside their lines, 
   assert.equal(editor.value, '[CONTROLS]\nOPEN=F5\nUP=VK_UP\n');
   assert.deepEqual(server.checks, ['[CONTROLS]\r\nOPEN=F5\r\nUP=VK_UP\r\n'], 'the checker reads the file as it will be saved');
   assert.match($('settings-message').textContent, /no trovelyn\.ini yet: this is the one Trovelyn ships with/);
-  const notes = $('settings-notes').querySelectorAll('li');
+  const notes = [...$('settings-notes').querySelectorAll('li')];
   assert.deepEqual(notes.map((li) => li.textContent), ['1Line 2: did you mean VK_F5?', '2The whole file: no [SETTINGS] section']);
-  const marks = $('settings-gutter').querySelectorAll('span');
+  const marks = [...$('settings-gutter').querySelectorAll('span')];
   assert.deepEqual(marks.map((mark) => [mark.textContent, mark.style.top]), [['1', '23px']], 'one line down from the first, 18 px a line');
   notes[0].querySelector('button').click();
   assert.deepEqual([editor.selectionStart, editor.selectionEnd], [11, 18], 'OPEN=F5 selected');

@@ -2,15 +2,15 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { installDom, makeEvent, openChannel, settle } from './dom.js';
-import { createControls } from '../page/controls.js';
-import { createPad } from '../page/pad.js';
-import { createLegend, createLog, showKeyHeld } from '../page/panels.js';
+import { createControls } from '../../../play/page/controls.js';
+import { createPad } from '../../../play/page/pad.js';
+import { createLegend, createLog, showKeyHeld } from '../../../play/page/panels.js';
 
 test('the position log adds each new line once, follows the newest while scrolled to the end, and says when it is empty', () => {
   const dom = installDom({ html: '<ol id="log"></ol><p id="empty"></p>' });
   const list = dom.$('log');
   const show = createLog({ list, empty: dom.$('empty') });
-  const shown = () => list.querySelectorAll('li').map((li) => li.textContent);
+  const shown = () => [...list.querySelectorAll('li')].map((li) => li.textContent);
   show([]);
   assert.equal(dom.$('empty').hidden, false);
   show(['1, a']);
@@ -38,7 +38,7 @@ test('the legend names each key in effect, lights it while held, and says which 
   const list = dom.$('legend');
   const show = createLegend(list);
   show({ open: { name: 'VK_F5', code: 116 }, up: { name: '', code: 0 }, log: { name: 'VK_F7', code: 118 } }, 0, true);
-  assert.deepEqual(list.querySelectorAll('li').map((li) => [li.textContent, li.classList.contains('off')]), [
+  assert.deepEqual([...list.querySelectorAll('li')].map((li) => [li.textContent, li.classList.contains('off')]), [
     ['F5 Open / close the menu', false], ['no key Up', true], ['F7 Write your position (off in trovelyn.ini)', true]]);
   showKeyHeld(list, 116, true);
   assert.equal(list.querySelector('li[data-role="open"]').classList.contains('held'), true);

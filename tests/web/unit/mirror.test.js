@@ -1,8 +1,8 @@
 // The text mirror of the game screen and the on-screen pad's timing.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { mirrorLines } from '../page/mirror.js';
-import { releaseAt, TAP_MS } from '../page/pad.js';
+import { mirrorLines } from '../../../play/page/mirror.js';
+import { releaseAt, TAP_MS } from '../../../play/page/pad.js';
 
 const line = (text, py, font = 0, scale = 0.45, px = 60) => ({ text, px, py, font, scale });
 

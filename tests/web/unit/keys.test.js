@@ -1,7 +1,7 @@
 // Which browser keys the page keeps from the browser: those a binding in effect uses.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { codeForKey, isBound, keepFromBrowser, keyLabel, keyRouter, sentCode, virtualKey } from '../page/keys.js';
+import { codeForKey, isBound, keepFromBrowser, keyLabel, keyRouter, sentCode, virtualKey } from '../../../play/page/keys.js';
 
 const defaults = new Set([116, 101, 96, 8, 104, 98, 118]); // F5, Num 5, Num 0, Backspace, Num 8, Num 2, F7
 
@@ -94,7 +94,7 @@ test('the browser keeps no bound key, and no scrolling key while the game screen
 
 test('the keys the page sends: every field of a game key, none the map or a text field takes, a release for each key held when the page loses the focus', async () => {
   const { installDom, makeEvent, openChannel, settle } = await import('./dom.js');
-  const { attachKeyboard } = await import('./../page/keys.js');
+  const { attachKeyboard } = await import('../../../play/page/keys.js');
   const dom = installDom({ html: '<div id="screen" tabindex="0"></div><svg id="map"></svg><input id="x" type="number"><input id="box" type="checkbox">' });
   const posted = [];
   dom.answer((request) => {
