@@ -180,7 +180,7 @@ declare -A testsOf=(
   [page]='node'
   [check]='^check\.|^Key(Labels|Aliases|Messages)\.|^SettingsFindings\.'
   [survey]='^Survey|^LogLines\.|^NumberText\.'
-  [files]='^ReplaceFile\.|^SurveyImport\.'
+  [files]='^ReplaceFile\.|^WholeFile\.|^SurveyImport\.|^LogLines\.'
 )
 declare -A targetsOf=(
   [server]='trovelyn-web trovelyn-game trovelyn-replay web_server_tests web_server_smoke'

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "game_process.h"
 #include "requests.h"
 #include "session.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -238,10 +238,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: trovelyn-replay [--wine] [--game PROGRAM] FILE\n");
     return kUnreadable;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return cannot(file, "cannot be read");
+  std::string text;
+  if (!files::readWholeFile(file, text)) return cannot(file, "cannot be read");
   bool tooDeep = false;
-  const json session = parseSession(std::string(std::istreambuf_iterator<char>(in), {}), tooDeep);
+  const json session = parseSession(text, tooDeep);
   const std::string problem = problemWith(session, tooDeep);
   if (!problem.empty()) return cannot(file, problem);
 

@@ -3,7 +3,6 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "game.h"
@@ -12,6 +11,7 @@
 #include "requests.h"
 #include "settings_check.h"
 #include "settings_file.h"
+#include "whole_file.h"
 
 namespace web {
 namespace {
@@ -36,11 +36,6 @@ const Font kFonts[] = {
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "font/ttf"},  // 0: the plain font
     {"/usr/share/fonts/opentype/lobster/lobster.otf", "font/otf"},    // 1: the title font
 };
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 std::string dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
@@ -118,10 +113,10 @@ void postClock(const ApiCall& call, const Reply& reply) {
 
 // The file and the settings the plugin read when it started; no need to ask the game.
 void getSettings(const ApiCall&, const Reply& reply) {
-  json answer = {{"text", readFile(kSettingsFile)}, {"effective", effectiveSettings()}};
+  json answer = {{"text", files::wholeFile(kSettingsFile)}, {"effective", effectiveSettings()}};
   // A folder without its own file starts the editor from the shipped sample.
   if (!std::ifstream(kSettingsFile)) {
-    answer["text"] = readFile(setup.sourceIni);
+    answer["text"] = files::wholeFile(setup.sourceIni);
     answer["sample"] = true;
   }
   reply(jsonAnswer(dump(answer)));
@@ -183,7 +178,7 @@ bool getFont(const ApiCall& call, const Reply& reply) {
   }
   const Font& font = kFonts[digit - '0'];
   Answer answer;
-  answer.body = readFile(font.path);
+  answer.body = files::wholeFile(font.path);
   if (answer.body.empty()) {
     reply(errorAnswer(404, std::string("the font file ") + font.path + " is missing"));
     return true;

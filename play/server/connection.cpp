@@ -5,8 +5,6 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "api.h"
@@ -14,6 +12,7 @@
 #include "request_guard.h"
 #include "requests.h"
 #include "tabs.h"
+#include "whole_file.h"
 
 namespace web {
 namespace {
@@ -63,11 +62,6 @@ bool wantsCalls(beast::string_view target) {
   if (query == beast::string_view::npos) return false;
   const std::string params = "&" + std::string(target.substr(query + 1)) + "&";
   return params.find("&calls=1&") != std::string::npos;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 // What a failed read of a head or body comes to: a status to answer with, or
@@ -259,7 +253,7 @@ void Connection::serveFile(const std::string& path) {
   if (!isUtf8(path) || !findPageFile(served.pageFolder, path, file, type))
     return answer(errorAnswer(404, isUtf8(path) ? "there is nothing at " + path : "there is nothing at that path"));
   Answer page;
-  page.body = readFile(file);
+  page.body = files::wholeFile(file);
   page.type = type;
   answer(std::move(page));
 }

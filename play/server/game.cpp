@@ -14,12 +14,11 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
-#include <iterator>
 
 #include "game_process.h"
 #include "log_file.h"
 #include "session.h"
+#include "whole_file.h"
 
 namespace web {
 namespace {
@@ -87,11 +86,6 @@ std::string unavailable;
 std::string catalogue;
 json effective = json::object();
 Session session;
-
-std::string readText(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 void publish() {
   if (lastState.size() < 2) return;
@@ -318,7 +312,7 @@ void launch(const char* why) {
     // In the player's words; why it stopped is for stderr and the session.
     const std::string message = save ? "The plugin was restarted to read the new settings."
                                      : "The game stopped unexpectedly and was started again where you were.";
-    recordRestart(session, readText("trovelyn.ini"), save ? "save" : "stopped",
+    recordRestart(session, files::wholeFile("trovelyn.ini"), save ? "save" : "stopped",
                   save || lastWorld.empty() ? json() : json::parse(lastWorld, nullptr, false));
     if (listener.restart) listener.restart(gameNumber, save ? "save" : "stopped", message);
   }
@@ -448,7 +442,7 @@ void startGame(asio::io_context& context, const GameOptions& chosen, GameListene
   command = gameCommand(options.wine, options.game);
   dir = std::filesystem::current_path().string();
   answerTimer = std::make_unique<asio::steady_timer>(context);
-  beginSession(session, options.wine ? "wine" : "linux", readText("trovelyn.ini"),
+  beginSession(session, options.wine ? "wine" : "linux", files::wholeFile("trovelyn.ini"),
                readLogLines("coordinates.txt"));
   launch("start");
   if (!options.stepped) {

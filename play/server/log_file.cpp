@@ -1,18 +1,13 @@
 #include "log_file.h"
 
-#include <fstream>
+#include "whole_file.h"
 
 namespace web {
 
 std::vector<std::string> readLogLines(const char* path) {
-  std::vector<std::string> lines;
-  std::ifstream file(path, std::ios::binary);
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  const std::string text = files::wholeFile(path);
+  const std::vector<std::string_view> lines = files::linesOf(text);
+  return {lines.begin(), lines.end()};
 }
 
 }  // namespace web

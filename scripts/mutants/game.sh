@@ -159,7 +159,7 @@ m replay-second-file server play/replay/main.cpp \
   'file.empty() && !arg.empty() && arg[0]' '!arg.empty() && arg[0]' \
   'a second file on the command line is replayed in place of the first, no usage message'
 m replay-missing-file server play/replay/main.cpp \
-  '  if (!in) return cannot(file, "cannot be read");' '' \
+  '  if (!files::readWholeFile(file, text)) return cannot(file, "cannot be read");' '  files::readWholeFile(file, text);' \
   'a file that is not there is said not to be JSON'
 m replay-folder-left server play/replay/main.cpp \
   '  fs::remove_all(run.dir, ignored);' '' \

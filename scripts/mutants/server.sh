@@ -138,11 +138,11 @@ m web-game-record-world server play/server/game.cpp \
   'save || lastWorld.empty() ? json() : json::parse(lastWorld, nullptr, false)' 'json()' \
   'a restart after a death is recorded without its world: the replay starts the new game elsewhere'
 m web-game-record-restart server play/server/game.cpp \
-  '    recordRestart(session, readText("trovelyn.ini"), save ? "save" : "stopped",' \
-  '    if (false) recordRestart(session, readText("trovelyn.ini"), save ? "save" : "stopped",' \
+  '    recordRestart(session, files::wholeFile("trovelyn.ini"), save ? "save" : "stopped",' \
+  '    if (false) recordRestart(session, files::wholeFile("trovelyn.ini"), save ? "save" : "stopped",' \
   'a session leaves out a restart: its replay goes on with the old settings and game'
 m web-game-record-why server play/server/game.cpp \
-  'recordRestart(session, readText("trovelyn.ini"), save ? "save" : "stopped",' 'recordRestart(session, readText("trovelyn.ini"), "save",' \
+  'recordRestart(session, files::wholeFile("trovelyn.ini"), save ? "save" : "stopped",' 'recordRestart(session, files::wholeFile("trovelyn.ini"), "save",' \
   'a restart after a death is recorded as a save'
 m web-game-restart-untold server play/server/game.cpp \
   '    if (listener.restart) listener.restart(gameNumber, save ? "save" : "stopped", message);' '    (void)message;' \
@@ -199,7 +199,7 @@ m web-game-paused-key-tick server play/server/game.cpp \
   'if (options.stepped || paused) return lastTick;' 'if (options.stepped) return lastTick;' \
   'a key typed while paused is stamped past the game clock, by the time since the last frame'
 m web-game-session-settings server play/server/game.cpp \
-  'beginSession(session, options.wine ? "wine" : "linux", readText("trovelyn.ini"),' \
+  'beginSession(session, options.wine ? "wine" : "linux", files::wholeFile("trovelyn.ini"),' \
   'beginSession(session, options.wine ? "wine" : "linux", std::string(),' \
   'a session leaves out the settings the game started with: its replay runs with none'
 m web-game-session-log server play/server/game.cpp \
@@ -356,7 +356,7 @@ m web-api-sample server play/server/api.cpp \
   $'    answer["sample"] = true;\n' '' \
   'a folder without trovelyn.ini does not say the editor shows the sample'
 m web-api-sample-text server play/server/api.cpp \
-  $'    answer["text"] = readFile(setup.sourceIni);\n' '' \
+  $'    answer["text"] = files::wholeFile(setup.sourceIni);\n' '' \
   'a folder without trovelyn.ini starts the editor empty instead of from the sample'
 m web-api-settings-utf8 server play/server/api.cpp \
   '  reply(jsonAnswer(dump(answer)));' '  reply(jsonAnswer(answer.dump()));' \
@@ -491,10 +491,7 @@ m web-session-settings server play/session/session.cpp \
   '  session.settings = settings;' '  (void)settings;' \
   'a session keeps no settings: its replay runs with none'
 
-# log_file, settings_file.
-m web-log-crlf server play/server/log_file.cpp \
-  "    if (!line.empty() && line.back() == '\\r') line.pop_back();" '' \
-  'the position log'"'"'s lines shown with their CR'
+# settings_file.
 m web-settings-save-lock server play/server/settings_file.cpp \
   '  std::lock_guard<std::mutex> lock(saving);' '' \
   'two saves at once are not taken one at a time'

@@ -323,9 +323,6 @@ m sur-log-blank-spaces survey tools/survey/log_lines.cpp \
   '    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;' \
   '    if (line.empty()) continue;' \
   'a log line of only spaces or tabs is called malformed instead of skipped'
-m sur-log-crlf survey tools/survey/log_lines.cpp \
-  "    if (!line.empty() && line.back() == '\\r') line.remove_suffix(1);" '' \
-  'CR LF log lines (as the plugin writes them) are malformed'
 m sur-log-value-names survey tools/survey/log_lines.cpp \
   'const char* const kValueNames[4] = {"x", "y", "z", "the heading"};' \
   'const char* const kValueNames[4] = {"x", "z", "y", "the heading"};' \
@@ -378,9 +375,6 @@ m sur-data-empty-name survey tools/survey/item_data.cpp \
 m sur-data-surveyed survey tools/survey/item_data.cpp \
   '  row.surveyed = fields[5] == "true";' '  row.surveyed = true;' \
   'every item of a file written back is marked surveyed'
-m sur-data-crlf survey tools/survey/item_data.cpp \
-  "    if (!line.empty() && line.back() == '\\r') line.remove_suffix(1);" '' \
-  'a data file with CR LF lines is refused'
 m sur-data-csv-only survey tools/survey/item_data.cpp \
   '    if (entry.path().extension() == ".csv")' '    if (entry.path().extension() != ".tmp")' \
   'any other file in the data folder is read as a category'
@@ -443,6 +437,15 @@ m sur-report-file survey tools/survey/survey.cpp \
   'what was imported names its file by its whole path'
 
 # ---- Tools: kept files replaced whole (tools/files).
+m fil-lines-crlf files tools/files/whole_file.cpp \
+  "    if (!line.empty() && line.back() == '\\r') line.remove_suffix(1);" '' \
+  'CR LF lines keep their CR: the survey calls a log as the plugin writes it, and CR LF data files, malformed; the page shows the log with CRs'
+m fil-lines-last files tools/files/whole_file.cpp \
+  '  for (std::size_t at = 0; at < text.size();) {' '  for (std::size_t at = 0; at <= text.size();) {' \
+  'a line end at the end of a file starts an empty line: the page shows a blank last line of the position log'
+m fil-read-error files tools/files/whole_file.cpp \
+  $'      ::close(fd);\n      text.clear();\n      return false;  // a folder, say\n' $'      break;\n' \
+  'a folder named as a file is read as an empty file'
 m fil-no-fsync files tools/files/replace_file.cpp \
   '  if (calls.fsync(temp.fd) != 0) {' '  if (false) {' \
   'new bytes renamed into place before they are on the disk'

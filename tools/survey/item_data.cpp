@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 
 #include "number_text.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -40,21 +39,14 @@ std::string parseRow(std::string_view line, ItemRow& row) {
 }
 
 bool readCategoryFile(CategoryFile& file, std::string& error) {
-  std::ifstream in(file.path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  if (!in) {
+  std::string text;
+  if (!files::readWholeFile(file.path.string(), text)) {
     error = file.path.string() + ": cannot be read";
     return false;
   }
-  const std::string text = content.str();
   int number = 0;
-  for (std::size_t at = 0; at < text.size();) {
+  for (const std::string_view line : files::linesOf(text)) {
     ++number;
-    const std::size_t eol = std::min(text.find('\n', at), text.size());
-    std::string_view line(text.data() + at, eol - at);
-    at = eol + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::string where = file.path.filename().string() + " line " + std::to_string(number);
     if (number == 1) {
       if (line == kHeader) continue;

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "number_text.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -32,12 +33,8 @@ std::string parseLine(std::string_view line, LoggedPosition& position) {
 
 bool parseLog(std::string_view text, std::vector<LoggedPosition>& positions, std::string& error) {
   int fileLine = 0;
-  while (!text.empty()) {
+  for (const std::string_view line : files::linesOf(text)) {
     ++fileLine;
-    const std::size_t eol = text.find('\n');
-    std::string_view line = text.substr(0, eol);
-    text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     LoggedPosition position{};
     position.fileLine = fileLine;

@@ -4,12 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "item_data.h"
 #include "log_lines.h"
 #include "replace_files.h"
+#include "whole_file.h"
 
 int surveyLockWaitMilliseconds = 10000;
 
@@ -102,14 +101,6 @@ std::string findTargets(const Request& request, std::vector<CategoryFile>& files
   return {};
 }
 
-bool readText(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return static_cast<bool>(in);
-}
-
 bool samePosition(const ItemRow& a, const ItemRow& b) {
   return a.value[0] == b.value[0] && a.value[1] == b.value[1] && a.value[2] == b.value[2];
 }
@@ -160,7 +151,7 @@ std::string runImport(const Request& request, std::ostream& out, bool& changed) 
   std::vector<Target> targets;
   if (error = findTargets(request, files, targets); !error.empty()) return error;
   std::string text;
-  if (!readText(request.logPath, text)) return request.logPath + ": cannot be read";
+  if (!files::readWholeFile(request.logPath, text)) return request.logPath + ": cannot be read";
   std::vector<LoggedPosition> lines;
   if (!parseLog(text, lines, error)) return request.logPath + " " + error;
   if (error = applyLines(request.logPath, lines, targets, files); !error.empty()) return error;
