@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
   std::size_t natives = 0;
   if (logFrame) {
     const std::uint64_t tapped = tb::frameNumber();
-    tb::tap(vk::f7);
+    tb::tap(vk::kF7);
     tb::runFrames(kLogSettleFrames);
     for (const auto& call : tb::trace())
       if (call.name == "getEntityPosition") frame = call.frame;
@@ -290,7 +290,7 @@ int main(int argc, char** argv) {
   tb::runFrames(kWarmUpFrames);
   if (logFrame) {
     for (int n = 0; n < kLogRepeats; ++n) {
-      tb::tap(vk::f7);
+      tb::tap(vk::kF7);
       tb::runFrames(static_cast<int>(framesAfterTap) - 1);
       CALLGRIND_ZERO_STATS;
       countingAllocations = true;

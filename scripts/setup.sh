@@ -34,6 +34,9 @@ if ! $page_only; then
   compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null ||
     need+=(libclang-rt-14-dev)
 fi
+# The tree's format and naming rule (scripts/style.sh), pinned to Debian's version 14.
+have_cmd clang-format-14 || need+=(clang-format-14)
+have_cmd clang-tidy-14 || need+=(clang-tidy-14)
 # The play page's server (Boost.Beast and Asio, header-only) and its fonts (game fonts 0 and 1).
 have_file /usr/include/boost/beast.hpp || need+=(libboost1.81-dev)
 have_file /usr/include/nlohmann/json.hpp || need+=(nlohmann-json3-dev)

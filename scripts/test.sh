@@ -4,7 +4,8 @@
 # address, undefined-behaviour and thread sanitizers, and the Windows tests on
 # the real trovelyn.asi under Wine, the play page's journeys in headless
 # Chromium against the linux build's trovelyn-web (some of them also on the
-# page that plays the real trovelyn.asi under Wine), and a minute of fuzzing
+# page that plays the real trovelyn.asi under Wine), the format and naming
+# rule (scripts/style.sh), and a minute of fuzzing
 # for each libFuzzer target (scripts/fuzz.sh).
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ bash scripts/setup.sh || exit 1
 source scripts/wine-env.sh
 source scripts/build-steps.sh
 
-presets=(linux asan tsan windows web fuzz)
+presets=(linux style asan tsan windows web fuzz)
 [ $# -gt 0 ] && presets=("$@")
 
 passed=0
@@ -69,7 +70,25 @@ run_fuzz() {
   failed=$((failed + $(printf '%s\n' "$out" | grep -cE 'FAILED|build failed')))
 }
 
+# The format of the C++ and the page's JavaScript and the naming rule
+# (scripts/style.sh), on the linux preset's compile commands.
+run_style() {
+  echo "=== style: check"
+  configure_preset linux build-style.log || { status=1; return; }
+  rm -f build-style.log
+  local out
+  out=$(bash scripts/style.sh 2>&1)
+  [ $? -eq 0 ] || status=1
+  printf '%s\n' "$out"
+  passed=$((passed + $(printf '%s\n' "$out" | grep -c '^style: .*: passed$')))
+  failed=$((failed + $(printf '%s\n' "$out" | grep -c '^style: .*: FAILED')))
+}
+
 for preset in "${presets[@]}"; do
+  if [ "$preset" = style ]; then
+    run_style
+    continue
+  fi
   if [ "$preset" = web ]; then
     run_web
     continue

@@ -150,7 +150,7 @@ TEST_F(Blips, StayShownWhenTheMenusCloseAndWhenThePluginUnloads) {
   start();
   menu::openBlipMenu();
   toggleRow(0, kPeyotes);
-  menu::press(vk::f5);
+  menu::press(vk::kF5);
   ASSERT_FALSE(menu::open());
   EXPECT_EQ(tb::shownPluginBlips().size(), 27u);
   menu::openRoot();

@@ -88,8 +88,8 @@ TEST_F(ItemList, WrapsCarryTheWindowToTheOtherEnd) {
 // Presses select in the teleport menu and runs frame by frame until the item
 // list titled `title` has drawn its first frame.
 void enterList(const std::string& title) {
-  tb::keyDown(vk::numpad5);
-  tb::keyUp(vk::numpad5, 30);
+  tb::keyDown(vk::kNumpad5);
+  tb::keyUp(vk::kNumpad5, 30);
   for (int k = 0; k < 100 && menu::title() != title; ++k) tb::runFrames(1);
   ASSERT_EQ(menu::title(), title);
 }
@@ -115,7 +115,7 @@ TEST_F(ItemList, ReadsTheKeysFirst100msAfterEntry) {
   tb::setFrameStep(1);
   enterList("Letter Scraps");
   const std::uint32_t entry = tb::now();
-  tb::keyDown(vk::numpad2);  // down from the list's first frame on
+  tb::keyDown(vk::kNumpad2);  // down from the list's first frame on
   for (int k = 0; k < 300 && menu::selected() == "Letter Scrap 1"; ++k) tb::runFrames(1);
   EXPECT_EQ(menu::selected(), "Letter Scrap 2");
   EXPECT_EQ(tb::now() - entry, 100u);
@@ -206,8 +206,8 @@ TEST_F(ItemList, HeldSelectTeleportsAgainEvery200msAfterTheTeleportReturns) {
   menu::openItemList(kSpaceshipParts);
   tb::setFrameStep(1);
   tb::clearTrace();
-  tb::keyDown(vk::numpad5);
-  tb::keyUp(vk::numpad5, 450);
+  tb::keyDown(vk::kNumpad5);
+  tb::keyUp(vk::kNumpad5, 450);
   tb::runFor(800);
   const auto placements = tb::callsNamed("setEntityPosition");
   ASSERT_EQ(placements.size(), 3u);

@@ -43,7 +43,7 @@ TEST_F(Journey, FromTheOpenKeyToArrivalAndBackOut) {
   EXPECT_EQ(menu::title(), "Spaceship Parts");
 
   // The position log works inside a menu.
-  menu::press(vk::f7);
+  menu::press(vk::kF7);
   EXPECT_EQ(readFile("coordinates.txt"), std::string("1, 439.377f, 6461.72f, 28.7418f, 213.369f") + kLineEnd);
 
   menu::back();
@@ -73,7 +73,7 @@ TEST_F(Journey, FromTheOpenKeyToArrivalAndBackOut) {
   EXPECT_EQ(menu::title(), "Teleporter Menu");
   menu::down(4);  // from Spaceship Parts (row 9) past the last row to row 0
   EXPECT_EQ(menu::selected(), "Teleport to Marker");
-  tb::tap(vk::numpad5, 0, 30);
+  tb::tap(vk::kNumpad5, 0, 30);
   tb::runFor(2000);
   const tb::Vec3 landed = tb::playerPosition();
   EXPECT_FLOAT_EQ(landed.x, 1200.0f);
@@ -83,7 +83,7 @@ TEST_F(Journey, FromTheOpenKeyToArrivalAndBackOut) {
   EXPECT_EQ(menu::title(), "Teleporter Menu");
 
   // The open key closes every menu, and the main loop does not reopen them.
-  menu::press(vk::f5);
+  menu::press(vk::kF5);
   tb::runFor(500);
   EXPECT_FALSE(menu::open());
   EXPECT_TRUE(tb::screen().empty());

@@ -61,7 +61,7 @@ TEST_F(Lifecycle, IdleLoopGoesOnDrawingALiveStatusLine) {
   menu::openTeleportMenu();
   menu::select();  // "Teleport to Marker" with no marker set
   ASSERT_EQ(menu::title(), "Teleporter Menu");
-  menu::press(vk::f5);
+  menu::press(vk::kF5);
   ASSERT_FALSE(menu::open());
   EXPECT_EQ(tb::screenTexts(), std::vector<std::string>{"No marker set."});
   tb::runFor(2500);
@@ -74,8 +74,8 @@ TEST_F(Lifecycle, KeysBeforeTheScriptStartsOnlyFillSlots) {
   writeFile("trovelyn.ini", "[SETTINGS]\nWRITE_COORDS=1\n");
   tb::loadPlugin();
   tb::clearTrace();
-  tb::sendKeyNow(vk::f7, false);
-  tb::sendKeyNow(vk::f7, true);
+  tb::sendKeyNow(vk::kF7, false);
+  tb::sendKeyNow(vk::kF7, true);
   EXPECT_TRUE(tb::trace().empty());
   tb::runFrames(5);
   const std::string log = readFile("coordinates.txt");

@@ -123,8 +123,8 @@ TEST_P(SelectionWraps, UpOnTheFirstRowAndDownOnTheLast) {
   EXPECT_EQ(menu::selected(), c.selected);
 }
 
-constexpr std::uint32_t kUp = vk::numpad8;
-constexpr std::uint32_t kDown = vk::numpad2;
+constexpr std::uint32_t kUp = vk::kNumpad8;
+constexpr std::uint32_t kDown = vk::kNumpad2;
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, SelectionWraps,
@@ -139,10 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Menus, UpWinsOverDown) {
   menu::openTeleportMenu();
-  tb::keyDown(vk::numpad8);
-  tb::keyDown(vk::numpad2);
-  tb::keyUp(vk::numpad8, 50);
-  tb::keyUp(vk::numpad2, 50);
+  tb::keyDown(vk::kNumpad8);
+  tb::keyDown(vk::kNumpad2);
+  tb::keyUp(vk::kNumpad8, 50);
+  tb::keyUp(vk::kNumpad2, 50);
   tb::runFor(menu::kSettleMs);
   EXPECT_EQ(menu::selected(), "Under the Bridges");
 }
@@ -151,7 +151,7 @@ TEST_F(Menus, UpWinsOverDown) {
 
 TEST_F(Menus, OpenKeyTapEntersTheRootMenuAtTheLoopsNextPassAndDoesNotCloseIt) {
   tb::setFrameStep(1);
-  tb::tap(vk::f5, 0, 30);  // the key-up arrives 30 ms from now
+  tb::tap(vk::kF5, 0, 30);  // the key-up arrives 30 ms from now
   tb::runFor(29);
   EXPECT_FALSE(menu::open());
   tb::runFrames(1);  // the pass that sees the tap
@@ -164,10 +164,10 @@ TEST_F(Menus, OpenKeyTapEntersTheRootMenuAtTheLoopsNextPassAndDoesNotCloseIt) {
 TEST_F(Menus, SelectWinsOverBackAndBackIsTakenAtALaterReading) {
   menu::openRoot();
   // Both go down together; select is let go after 50 ms, back after 300 ms.
-  tb::keyDown(vk::numpad5);
-  tb::keyDown(vk::numpad0);
-  tb::keyUp(vk::numpad5, 50);
-  tb::keyUp(vk::numpad0, 300);
+  tb::keyDown(vk::kNumpad5);
+  tb::keyDown(vk::kNumpad0);
+  tb::keyUp(vk::kNumpad5, 50);
+  tb::keyUp(vk::kNumpad0, 300);
   tb::runFrames(1);  // the root reads at t = 10: select runs the teleport menu
   EXPECT_EQ(menu::title(), "Teleporter Menu");
   // The teleport menu reads at 160: back is still down, so it is left.
@@ -182,9 +182,9 @@ TEST_F(Menus, SelectWinsOverBackAndBackIsTakenAtALaterReading) {
 // taken, and only the menu that read them is left.
 TEST_F(Menus, BackHeldWithAnOpenTapLeavesOneMenuOnly) {
   menu::openTeleportMenu();
-  tb::keyDown(vk::numpad0);
-  tb::keyUp(vk::numpad0, 100);
-  tb::tap(vk::f5, 0, 5);
+  tb::keyDown(vk::kNumpad0);
+  tb::keyUp(vk::kNumpad0, 100);
+  tb::tap(vk::kF5, 0, 5);
   tb::runFrames(1);  // both in the slots when the teleport menu reads
   EXPECT_EQ(menu::title(), "Trovelyn");
   tb::runFor(menu::kSettleMs);  // the root reads 200 ms on: back is up, the tap gone
@@ -217,10 +217,10 @@ TEST_P(BackKeys, LeaveOneMenuPerReading) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, BackKeys,
-                         ::testing::Values(BackCase{"Back", vk::numpad0, 100, "Trovelyn"},
-                                           BackCase{"SecondBack", vk::back, 100, "Trovelyn"},
-                                           BackCase{"BackHeldPast200ms", vk::numpad0, 400, ""},
-                                           BackCase{"SecondBackHeldPast200ms", vk::back, 400, ""}),
+                         ::testing::Values(BackCase{"Back", vk::kNumpad0, 100, "Trovelyn"},
+                                           BackCase{"SecondBack", vk::kBack, 100, "Trovelyn"},
+                                           BackCase{"BackHeldPast200ms", vk::kNumpad0, 400, ""},
+                                           BackCase{"SecondBackHeldPast200ms", vk::kBack, 400, ""}),
                          menu::CaseName());
 
 TEST_F(Menus, BackingOutOfAnItemListKeepsTheCategoryRow) {
@@ -234,7 +234,7 @@ TEST_F(Menus, BackingOutOfAnItemListKeepsTheCategoryRow) {
 TEST_F(Menus, OpenKeyInAnItemListClosesEveryMenuAndTheLoopDoesNotReopenThem) {
   menu::openItemList(1);
   ASSERT_EQ(menu::title(), "Epsilon Tracts");
-  menu::press(vk::f5);
+  menu::press(vk::kF5);
   EXPECT_TRUE(tb::screen().empty());
   tb::runFor(1000);
   EXPECT_TRUE(tb::screen().empty());
@@ -249,7 +249,7 @@ TEST_F(Menus, SelectionsOutliveTheMenus) {
   menu::openBlipMenu();
   menu::down(7);
   ASSERT_EQ(menu::selected(), "Peyotes [OFF]");
-  menu::press(vk::f5);
+  menu::press(vk::kF5);
   ASSERT_FALSE(menu::open());
   menu::openRoot();
   EXPECT_EQ(menu::selected(), "Blip menu");
@@ -277,10 +277,10 @@ TEST_P(WaitPeriod, KeysAreJudgedOnlyAtTheNextReading) {
   tb::setFrameStep(1);
   menu::openRoot();
   // A move at reading r; the next reading is at exactly r + 150.
-  tb::keyDown(vk::numpad2);
+  tb::keyDown(vk::kNumpad2);
   tb::runFrames(1);
   ASSERT_EQ(menu::selected(), "Blip menu");
-  tb::keyUp(vk::numpad2, 20);
+  tb::keyUp(vk::kNumpad2, 20);
   tb::keyDown(c.key, c.downAt);
   tb::keyUp(c.key, c.upAt);
   tb::runFor(400);
@@ -293,14 +293,14 @@ TEST_P(WaitPeriod, KeysAreJudgedOnlyAtTheNextReading) {
 INSTANTIATE_TEST_SUITE_P(
     Menus, WaitPeriod,
     ::testing::Values(
-        WaitCase{"DownLetGoBeforeTheReading", vk::numpad2, 40, 149, true, "Blip menu"},
-        WaitCase{"DownStillHeldAtTheReading", vk::numpad2, 40, 151, true, "Teleport Menu"},
-        WaitCase{"SelectLetGoBeforeTheReading", vk::numpad5, 40, 149, true, "Blip menu"},
-        WaitCase{"BackLetGoBeforeTheReading", vk::numpad0, 40, 149, true, "Blip menu"},
+        WaitCase{"DownLetGoBeforeTheReading", vk::kNumpad2, 40, 149, true, "Blip menu"},
+        WaitCase{"DownStillHeldAtTheReading", vk::kNumpad2, 40, 151, true, "Teleport Menu"},
+        WaitCase{"SelectLetGoBeforeTheReading", vk::kNumpad5, 40, 149, true, "Blip menu"},
+        WaitCase{"BackLetGoBeforeTheReading", vk::kNumpad0, 40, 149, true, "Blip menu"},
         // Tapped while now < up + 100: an up at r + 50 is gone by r + 150 ...
-        WaitCase{"OpenTapLostInTheWait", vk::f5, 20, 50, true, "Blip menu"},
+        WaitCase{"OpenTapLostInTheWait", vk::kF5, 20, 50, true, "Blip menu"},
         // ... one at r + 51 is still seen there.
-        WaitCase{"OpenTapSeenAtTheReading", vk::f5, 20, 51, false, ""}),
+        WaitCase{"OpenTapSeenAtTheReading", vk::kF5, 20, 51, false, ""}),
     menu::CaseName());
 
 // ---- The first wait: drawn from the frame of entry on, each of these menus
@@ -326,7 +326,7 @@ TEST_P(FirstWait, KeysAreFirstRead150msAfterEntry) {
   for (int k = 0; k < 100 && menu::title() != c.title; ++k) tb::runFrames(1);
   ASSERT_EQ(menu::title(), c.title);
   const std::uint32_t entry = tb::now();
-  tb::keyDown(vk::numpad2);  // down from the menu's first frame on
+  tb::keyDown(vk::kNumpad2);  // down from the menu's first frame on
   for (int k = 0; k < 300 && menu::selected() == c.firstRow; ++k) tb::runFrames(1);
   EXPECT_EQ(menu::selected(), c.secondRow);
   EXPECT_EQ(tb::now() - entry, 150u);
@@ -341,11 +341,11 @@ void rootOnTheBlipRow() {
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, FirstWait,
-    ::testing::Values(FirstWaitCase{"Root", noMenuOpen, vk::f5, "Trovelyn", "Teleport Menu",
+    ::testing::Values(FirstWaitCase{"Root", noMenuOpen, vk::kF5, "Trovelyn", "Teleport Menu",
                                     "Blip menu"},
-                      FirstWaitCase{"Teleport", menu::openRoot, vk::numpad5, "Teleporter Menu",
+                      FirstWaitCase{"Teleport", menu::openRoot, vk::kNumpad5, "Teleporter Menu",
                                     "Teleport to Marker", "Epsilon Tracts"},
-                      FirstWaitCase{"Blip", rootOnTheBlipRow, vk::numpad5, "Blip Creator Menu",
+                      FirstWaitCase{"Blip", rootOnTheBlipRow, vk::kNumpad5, "Blip Creator Menu",
                                     "Epsilon Tracts [OFF]", "Epsilon Vehicles [OFF]"}),
     menu::CaseName());
 
@@ -386,7 +386,7 @@ class HeldKeys : public Menus, public ::testing::WithParamInterface<PaceCase> {
 TEST_P(HeldKeys, DownMovesOneRowEvery150ms) {
   menu::openTeleportMenu();
   // Readings at 0, 150, 300 and 450 move; the key is up by 600.
-  const auto moves = holdAndWatch(vk::numpad2, 460, menu::selected);
+  const auto moves = holdAndWatch(vk::kNumpad2, 460, menu::selected);
   EXPECT_EQ(moves, (std::vector<std::uint32_t>{150, 300, 450}));
   EXPECT_EQ(menu::selected(), "Hidden Packages");
 }
@@ -394,7 +394,7 @@ TEST_P(HeldKeys, DownMovesOneRowEvery150ms) {
 TEST_P(HeldKeys, SelectRepeatsEvery200ms) {
   menu::openBlipMenu();
   // Toggles at 0, 200 and 400; the key is up by 600.
-  const auto toggles = holdAndWatch(vk::numpad5, 460, [] { return menu::rows().at(0); });
+  const auto toggles = holdAndWatch(vk::kNumpad5, 460, [] { return menu::rows().at(0); });
   EXPECT_EQ(toggles, (std::vector<std::uint32_t>{200, 400}));
   EXPECT_EQ(menu::rows().at(0), "Epsilon Tracts [ON]");
 }
@@ -421,8 +421,8 @@ TEST_F(Menus, StatusLineDrawnEveryFrameAndAgainWhenTheKeysAreRead) {
   EXPECT_EQ(tb::screen().front().text, "No marker set.");
   EXPECT_EQ(tb::screen().back().text, "No marker set.");
   // In a wait period only the frame's own: a move, then a frame of its wait.
-  tb::keyDown(vk::numpad2);
-  tb::keyUp(vk::numpad2, 30);
+  tb::keyDown(vk::kNumpad2);
+  tb::keyUp(vk::kNumpad2, 30);
   tb::runFrames(2);
   EXPECT_EQ(statusLines(), 1);
 }

@@ -26,7 +26,7 @@ class PositionLog : public PluginTest {
     tb::world().ped.heading = heading;
   }
   // A tap of the log key, and time for the loop to see it.
-  static void tapLogKey(std::uint32_t key = vk::f7) {
+  static void tapLogKey(std::uint32_t key = vk::kF7) {
     tb::tap(key);
     tb::runFor(300);
   }
@@ -90,9 +90,9 @@ TEST_F(PositionLog, AFailedOpenWritesNothingAndUsesUpItsNumber) {
 
 TEST_F(PositionLog, TheLogKeyCanBeRebound) {
   startWithSettings("[CONTROLS]\nWRITE_COORDS=VK_F8\n[SETTINGS]\nWRITE_COORDS=1\n");
-  tapLogKey(vk::f7);
+  tapLogKey(vk::kF7);
   EXPECT_FALSE(fileExists("coordinates.txt"));
-  tapLogKey(vk::f8);
+  tapLogKey(vk::kF8);
   EXPECT_EQ(readFile("coordinates.txt"), line("1, 0f, 0f, 0f, 0f"));
 }
 

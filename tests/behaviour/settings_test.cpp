@@ -24,13 +24,13 @@ class SettingsFile : public PluginTest {
 
 TEST_F(SettingsFile, TheOpenKeyIsTheOneTheFileNames) {
   startWith("[CONTROLS]\nOPEN=VK_F6\n");
-  menu::press(vk::f5);
+  menu::press(vk::kF5);
   EXPECT_FALSE(menu::open());
-  menu::press(vk::f6);
+  menu::press(vk::kF6);
   EXPECT_EQ(menu::title(), "Trovelyn");
   menu::select();
   EXPECT_EQ(menu::title(), "Teleporter Menu");
-  menu::press(vk::f6);  // inside a menu it closes them all
+  menu::press(vk::kF6);  // inside a menu it closes them all
   EXPECT_FALSE(menu::open());
 }
 
@@ -38,13 +38,13 @@ TEST_F(SettingsFile, TheOpenKeyIsTheOneTheFileNames) {
 // the value, comment lines.
 TEST_F(SettingsFile, NamesInAnyCaseAndQuotedValuesAreRead) {
   startWith("; my keys\n[controls]\n  Open =  \"VK_F6\"  \n");
-  menu::press(vk::f6);
+  menu::press(vk::kF6);
   EXPECT_EQ(menu::title(), "Trovelyn");
 }
 
 TEST_F(SettingsFile, AMisspeltOpenKeyLeavesTheMenusClosed) {
   startWith("[CONTROLS]\nOPEN=vk_f6\n");
-  for (std::uint32_t code : {vk::f5, vk::f6, vk::numpad5, vk::numpad0}) {
+  for (std::uint32_t code : {vk::kF5, vk::kF6, vk::kNumpad5, vk::kNumpad0}) {
     menu::press(code);
     EXPECT_FALSE(menu::open()) << code;
   }
@@ -65,7 +65,7 @@ TEST_F(SettingsFile, EveryMenuKeyCanBeRebound) {
   menu::press(kReturn);
   EXPECT_EQ(menu::title(), "Teleporter Menu");
   menu::back();
-  menu::press(vk::back);
+  menu::press(vk::kBack);
   EXPECT_EQ(menu::title(), "Teleporter Menu");
   menu::press(kEscape);  // BACK and BACK2 share it
   EXPECT_EQ(menu::title(), "Trovelyn");
@@ -74,9 +74,9 @@ TEST_F(SettingsFile, EveryMenuKeyCanBeRebound) {
 TEST_F(SettingsFile, ReadOnceWhenTheScriptStarts) {
   startWith("[CONTROLS]\nOPEN=VK_F6\n");
   writeFile("trovelyn.ini", "; changed while running\n[CONTROLS]\nOPEN=VK_F5\n");
-  menu::press(vk::f5);
+  menu::press(vk::kF5);
   EXPECT_FALSE(menu::open());
-  menu::press(vk::f6);
+  menu::press(vk::kF6);
   EXPECT_TRUE(menu::open());
 }
 

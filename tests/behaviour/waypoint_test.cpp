@@ -85,8 +85,8 @@ TEST_P(NoMarkerMessage, Lasts2500msAndTheMenuStaysOpen) {
   tb::setTime(GetParam());
   tb::setFrameStep(1);
   menu::openTeleportMenu();
-  tb::keyDown(vk::numpad5);
-  tb::keyUp(vk::numpad5, 30);
+  tb::keyDown(vk::kNumpad5);
+  tb::keyUp(vk::kNumpad5, 30);
   tb::runFrames(1);  // read, and the message posted, in this frame
   const std::uint32_t postedAt = tb::now();
   ASSERT_TRUE(statusShown());

@@ -11,15 +11,15 @@
 #include "core/testbed.h"
 
 namespace vk {
-constexpr std::uint32_t back = 0x08;
-constexpr std::uint32_t f5 = 0x74;
-constexpr std::uint32_t f6 = 0x75;
-constexpr std::uint32_t f7 = 0x76;
-constexpr std::uint32_t f8 = 0x77;
-constexpr std::uint32_t numpad0 = 0x60;
-constexpr std::uint32_t numpad2 = 0x62;
-constexpr std::uint32_t numpad5 = 0x65;
-constexpr std::uint32_t numpad8 = 0x68;
+constexpr std::uint32_t kBack = 0x08;
+constexpr std::uint32_t kF5 = 0x74;
+constexpr std::uint32_t kF6 = 0x75;
+constexpr std::uint32_t kF7 = 0x76;
+constexpr std::uint32_t kF8 = 0x77;
+constexpr std::uint32_t kNumpad0 = 0x60;
+constexpr std::uint32_t kNumpad2 = 0x62;
+constexpr std::uint32_t kNumpad5 = 0x65;
+constexpr std::uint32_t kNumpad8 = 0x68;
 }  // namespace vk
 
 class PluginTest : public ::testing::Test {

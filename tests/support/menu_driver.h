@@ -88,13 +88,13 @@ inline void move(std::uint32_t code, int n) {
   tb::runFor(span + kSettleMs);
 }
 
-inline void down(int n = 1) { move(vk::numpad2, n); }
-inline void up(int n = 1) { move(vk::numpad8, n); }
-inline void select() { press(vk::numpad5); }
-inline void back() { press(vk::numpad0); }
+inline void down(int n = 1) { move(vk::kNumpad2, n); }
+inline void up(int n = 1) { move(vk::kNumpad8, n); }
+inline void select() { press(vk::kNumpad5); }
+inline void back() { press(vk::kNumpad0); }
 
 // From no menu open: taps the open key and waits until the root menu is idle.
-inline void openRoot() { press(vk::f5); }
+inline void openRoot() { press(vk::kF5); }
 
 // Teleport menu rows: 0 the marker, 1 to 12 the categories in menu order.
 inline void openTeleportMenu() {

@@ -42,7 +42,7 @@ TEST_F(SurveyRoundTrip, TheRebuiltCatalogueHoldsTheLoggedValues) {
   for (const auto& place : places) {
     tb::world().ped.position = {place[0], place[1], place[2]};
     tb::world().ped.heading = place[3];
-    tb::tap(vk::f7);
+    tb::tap(vk::kF7);
     tb::runFor(300);
   }
   const std::string log = readFile("coordinates.txt");

@@ -14,8 +14,8 @@ TEST_F(Reload, BlipsStayOnTheMapAndTheNewLoadStartsAfresh) {
   menu::down(7);
   menu::select();
   EXPECT_EQ(menu::selected(), "Peyotes [ON]");
-  menu::press(vk::f7);
-  menu::press(vk::f5);
+  menu::press(vk::kF7);
+  menu::press(vk::kF5);
   ASSERT_EQ(tb::shownPluginBlips().size(), 27u);
 
   tb::unloadPlugin();
@@ -26,7 +26,7 @@ TEST_F(Reload, BlipsStayOnTheMapAndTheNewLoadStartsAfresh) {
   start();
   menu::openRoot();
   EXPECT_FALSE(menu::open());
-  menu::press(vk::f6);
+  menu::press(vk::kF6);
   EXPECT_EQ(menu::selected(), "Teleport Menu");  // selections are back at their first row
   menu::down();
   menu::select();
@@ -37,7 +37,7 @@ TEST_F(Reload, BlipsStayOnTheMapAndTheNewLoadStartsAfresh) {
   EXPECT_EQ(tb::shownPluginBlips().size(), 54u);  // a new set beside the old one
 
   // The line numbers start at 1 again, below the earlier run's line.
-  menu::press(vk::f7);
+  menu::press(vk::kF7);
   const std::string log = readFile("coordinates.txt");
   EXPECT_EQ(log.substr(0, 3), "1, ");
   EXPECT_NE(log.find("\r\n1, "), std::string::npos);
