@@ -13,10 +13,13 @@
 namespace {
 
 constexpr const char* kBrowserHead =
-    "POST /api/key HTTP/1.1\r\nHost: 127.0.0.1:8060\r\nConnection: keep-alive\r\nContent-Length: 62\r\n"
+    "POST /api/key HTTP/1.1\r\nHost: 127.0.0.1:8060\r\nConnection: keep-alive\r\nContent-Length: "
+    "62\r\n"
     "Content-Type: application/json\r\nAccept: */*\r\nOrigin: http://127.0.0.1:8060\r\n"
-    "Referer: http://127.0.0.1:8060/\r\nAccept-Encoding: gzip, deflate, br\r\nAccept-Language: en-GB,en\r\n"
-    "User-Agent: Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Safari/537.36\r\n\r\n";
+    "Referer: http://127.0.0.1:8060/\r\nAccept-Encoding: gzip, deflate, br\r\nAccept-Language: "
+    "en-GB,en\r\n"
+    "User-Agent: Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "Chrome/156.0 Safari/537.36\r\n\r\n";
 
 void BM_GuardOnTheOwnPagesPost(benchmark::State& state) {
   const web::RequestHead head{"POST", "/api/key", "127.0.0.1:8060", "http://127.0.0.1:8060",

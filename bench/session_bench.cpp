@@ -20,7 +20,8 @@ const web::Session& eightHours() {
     for (int highlight = 0; highlight < 16; ++highlight) {
       std::string lines;
       for (int k = 0; k < 16; ++k)
-        lines += std::string(k ? "," : "") + R"({"text":"Row )" + std::to_string(k) + R"(","x":0.5,"y":0.5,"r":)" +
+        lines += std::string(k ? "," : "") + R"({"text":"Row )" + std::to_string(k) +
+                 R"(","x":0.5,"y":0.5,"r":)" +
                  (k == highlight ? "246,\"g\":156,\"b\":8" : "255,\"g\":255,\"b\":255") + "}";
       shown[highlight] = R"({"lines":[)" + lines + "]}";
     }

@@ -1,11 +1,11 @@
 // A position log's bytes through the survey import's line parser.
+#include "log_lines.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "log_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<LoggedPosition> positions;

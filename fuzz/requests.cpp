@@ -1,12 +1,13 @@
 // One body through every reader of the play page's requests: key messages
 // (and the message each key event makes), step, pause, marker, world, clock
 // and a settings file's text.
+#include "requests.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "key_events.h"
-#include "requests.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string body(reinterpret_cast<const char*>(data), size);

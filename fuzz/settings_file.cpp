@@ -35,7 +35,8 @@ void queryProfile(const char* path) {
     for (const char* key : keys)
       for (const DWORD size : sizes) {
         GetPrivateProfileStringA(section, key, " \"default\" ", buffer, size, path);
-        if (section != nullptr && key != nullptr) (void)GetPrivateProfileIntA(section, key, -7, path);
+        if (section != nullptr && key != nullptr)
+          (void)GetPrivateProfileIntA(section, key, -7, path);
       }
 }
 

@@ -48,8 +48,9 @@ void refreshLog() {
 
 std::string state() {
   refreshLog();
-  const web::FrameView view{tb::frameNumber(), tb::now(), tb::world(), tb::screen(),
-                            frameCalls, logLines, game::effectiveSettings()};
+  const web::FrameView view{
+      tb::frameNumber(),        tb::now(), tb::world(), tb::screen(), frameCalls, logLines,
+      game::effectiveSettings()};
   return web::stateJson(view);
 }
 
@@ -92,7 +93,8 @@ std::string run(const json& command) {
     const json ms = command.value("ms", json());
     if (ms.is_string() || ms.is_boolean() || ms.is_structured())
       return error("a field of the command is of the wrong type");
-    if (!ms.is_number_integer() || ms < 1 || ms > web::kMaxFrameMs) return error("a frame lasts 1 to 1000 ms");
+    if (!ms.is_number_integer() || ms < 1 || ms > web::kMaxFrameMs)
+      return error("a frame lasts 1 to 1000 ms");
     tb::setFrameStep(ms.get<std::uint32_t>());
     tb::runFrames(1);
     keepCalls();
@@ -131,7 +133,8 @@ std::string run(const json& command) {
   if (what == "save") return web::worldJson(tb::world(), tb::now());
   if (what == "restore") {
     std::uint32_t tick = 0;
-    if (!web::restoreWorld(command.value("world", json()).dump(), tick)) return error("not a saved world");
+    if (!web::restoreWorld(command.value("world", json()).dump(), tick))
+      return error("not a saved world");
     tb::setTime(tick);
     return state();
   }

@@ -47,8 +47,8 @@ std::vector<std::string> gameCommand(bool wine, const std::string& game) {
   return {game.empty() ? TROVELYN_GAME : game};
 }
 
-bool spawnGame(const std::vector<std::string>& command, const std::string& dir, SpawnedGame& spawned,
-               std::string& error) {
+bool spawnGame(const std::vector<std::string>& command, const std::string& dir,
+               SpawnedGame& spawned, std::string& error) {
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0) {
     error = std::strerror(errno);

@@ -11,7 +11,7 @@ namespace web {
 
 struct GameProcess {
   pid_t pid = -1;
-  int commands = -1;       // the child's standard input
+  int commands = -1;             // the child's standard input
   std::FILE* answers = nullptr;  // its standard output
 };
 
@@ -26,8 +26,8 @@ struct SpawnedGame {
   int commands = -1;  // write end of its standard input
   int answers = -1;   // read end of its standard output
 };
-bool spawnGame(const std::vector<std::string>& command, const std::string& dir, SpawnedGame& spawned,
-               std::string& error);
+bool spawnGame(const std::vector<std::string>& command, const std::string& dir,
+               SpawnedGame& spawned, std::string& error);
 
 // Starts it in dir and reads its first line (the state before the first
 // frame) into first. False, with the reason in error, when it does not start.

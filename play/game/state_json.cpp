@@ -23,7 +23,8 @@ json keyJson(std::uint32_t code) {
 
 // Each frame's names for the bindings, in the order the plugin reads them
 // (kBindingSettings: OPEN, ENTER, BACK, BACK2, UP, DOWN, WRITE_COORDS).
-constexpr const char* kBindingStateNames[] = {"open", "select", "back", "back2", "up", "down", "log"};
+constexpr const char* kBindingStateNames[] = {"open", "select", "back", "back2",
+                                              "up",   "down",   "log"};
 static_assert(std::size(kBindingStateNames) == std::size(kBindingSettings));
 
 // The shortest decimal that reads back as the same float, so 0.9f is sent as
@@ -37,7 +38,9 @@ double decimal(float value) {
   return static_cast<double>(value);
 }
 
-json vec(const tb::Vec3& at) { return {{"x", decimal(at.x)}, {"y", decimal(at.y)}, {"z", decimal(at.z)}}; }
+json vec(const tb::Vec3& at) {
+  return {{"x", decimal(at.x)}, {"y", decimal(at.y)}, {"z", decimal(at.z)}};
+}
 
 json lineJson(const tb::TextLine& line, const tb::World& world) {
   return {{"text", line.text},
@@ -58,7 +61,7 @@ json lineJson(const tb::TextLine& line, const tb::World& world) {
 
 // Floats as doubles: every float reads back exactly.
 json entityJson(const tb::Entity& entity) {
-  return {{"x", entity.position.x}, {"y", entity.position.y}, {"z", entity.position.z},
+  return {{"x", entity.position.x},    {"y", entity.position.y},  {"z", entity.position.z},
           {"heading", entity.heading}, {"placed", entity.placed}, {"placedAt", entity.placedAt}};
 }
 
@@ -102,7 +105,8 @@ std::string stateJson(const FrameView& view) {
 
   json calls = json::array();
   for (const auto& call : view.calls)
-    if (call.frame == view.frame) calls.push_back({{"name", call.name}, {"args", call.describeArgs()}});
+    if (call.frame == view.frame)
+      calls.push_back({{"name", call.name}, {"args", call.describeArgs()}});
 
   json bindings = json::object();
   for (std::size_t k = 0; k < std::size(kBindingSettings); ++k)
@@ -134,13 +138,14 @@ std::string stateJson(const FrameView& view) {
   // The frame and the tick first: a reader can tell a frame that shows what
   // the one before showed by the rest of the text alone.
   const std::string shown = state.dump(-1, ' ', false, json::error_handler_t::replace);
-  return "{\"frame\":" + std::to_string(view.frame) + ",\"tick\":" + std::to_string(view.tick) + "," +
-         shown.substr(1);
+  return "{\"frame\":" + std::to_string(view.frame) + ",\"tick\":" + std::to_string(view.tick) +
+         "," + shown.substr(1);
 }
 
 std::string settingsJson(const std::string& text, const Settings& settings) {
   json effective = json::object();
-  for (const auto& binding : kBindingSettings) effective[binding.key] = keyJson(settings.*binding.field);
+  for (const auto& binding : kBindingSettings)
+    effective[binding.key] = keyJson(settings.*binding.field);
   effective["logEnabled"] = settings.logEnabled;
   json colours = json::object();
   for (std::size_t k = 0; k < std::size(kColourSettings); ++k)
@@ -153,7 +158,10 @@ std::string settingsJson(const std::string& text, const Settings& settings) {
 std::string worldJson(const tb::World& world, std::uint32_t tick) {
   json blips = json::array();
   for (const auto& blip : world.mapBlips)
-    blips.push_back({{"type", blip.type}, {"x", blip.position.x}, {"y", blip.position.y}, {"z", blip.position.z}});
+    blips.push_back({{"type", blip.type},
+                     {"x", blip.position.x},
+                     {"y", blip.position.y},
+                     {"z", blip.position.z}});
   const json saved = {{"tick", tick},
                       {"ped", entityJson(world.ped)},
                       {"vehicle", entityJson(world.vehicle)},

@@ -5,12 +5,13 @@
 // over the tab's WebSocket, in one order with the frames it brings; reads of
 // files and tables (the settings, the log, the catalogue) stay plain HTTP.
 
-const NO_SERVER = 'The game\'s server does not answer.';
-const CUT_OFF = 'The connection to the game\'s server was lost before it answered.';
+const NO_SERVER = "The game's server does not answer.";
+const CUT_OFF = "The connection to the game's server was lost before it answered.";
 
 function answerOf(method, path, status, data) {
   if (status >= 200 && status < 300) return { ok: true, data };
-  const error = data && typeof data.error === 'string' ? data.error : `${method} ${path} failed (${status}).`;
+  const error =
+    data && typeof data.error === 'string' ? data.error : `${method} ${path} failed (${status}).`;
   return { ok: false, error, status };
 }
 
@@ -63,7 +64,10 @@ export function createChannel() {
   function retire(old) {
     const owes = () => [...pending.values()].some((entry) => entry.socket === old);
     if (!owes()) old.close();
-    else old.addEventListener('message', () => { if (!owes()) old.close(); });
+    else
+      old.addEventListener('message', () => {
+        if (!owes()) old.close();
+      });
   }
 
   function open(url, next) {
@@ -106,8 +110,10 @@ export function createChannel() {
 
   function request(method, path, body) {
     return new Promise((resolve) => {
-      if (socket && socket.readyState === WebSocket.OPEN) transmit(socket, { resolve, method, path, body });
-      else if (socket && socket.readyState === WebSocket.CONNECTING) waiting.push({ resolve, method, path, body });
+      if (socket && socket.readyState === WebSocket.OPEN)
+        transmit(socket, { resolve, method, path, body });
+      else if (socket && socket.readyState === WebSocket.CONNECTING)
+        waiting.push({ resolve, method, path, body });
       else resolve({ ok: false, error: NO_SERVER });
     });
   }

@@ -25,13 +25,27 @@ export function createControls({ elements, onState, onError }) {
   const usable = (control) => control.getAttribute('aria-disabled') !== 'true';
   const enable = (control, on) => control.setAttribute('aria-disabled', String(!on));
 
-  vehicle.addEventListener('change', () => send(vehicle, () => postJson('/api/world', { inVehicle: vehicle.checked })));
-  resolution.addEventListener('change', () => send(resolution, () => postJson('/api/world', { resolution: resolution.value })));
-  ground.addEventListener('change', () => send(ground, () => postJson('/api/world', { ground: ground.value })));
-  clockWrap.addEventListener('click', () => send(clockWrap, () => postJson('/api/clock', { preset: 'before-wrap' })));
-  pause.addEventListener('click', () => send(pause, () => postJson('/api/pause', { paused: !paused })));
-  step.addEventListener('click', () => { if (usable(step)) send(step, () => postJson('/api/step', { frames: 1 })); });
-  markerRemove.addEventListener('click', () => { if (usable(markerRemove)) send(markerRemove, () => deleteJson('/api/marker')); });
+  vehicle.addEventListener('change', () =>
+    send(vehicle, () => postJson('/api/world', { inVehicle: vehicle.checked })),
+  );
+  resolution.addEventListener('change', () =>
+    send(resolution, () => postJson('/api/world', { resolution: resolution.value })),
+  );
+  ground.addEventListener('change', () =>
+    send(ground, () => postJson('/api/world', { ground: ground.value })),
+  );
+  clockWrap.addEventListener('click', () =>
+    send(clockWrap, () => postJson('/api/clock', { preset: 'before-wrap' })),
+  );
+  pause.addEventListener('click', () =>
+    send(pause, () => postJson('/api/pause', { paused: !paused })),
+  );
+  step.addEventListener('click', () => {
+    if (usable(step)) send(step, () => postJson('/api/step', { frames: 1 }));
+  });
+  markerRemove.addEventListener('click', () => {
+    if (usable(markerRemove)) send(markerRemove, () => deleteJson('/api/marker'));
+  });
 
   function setMarker(at) {
     send(markerRemove, () => postJson('/api/marker', at));
@@ -40,7 +54,8 @@ export function createControls({ elements, onState, onError }) {
   // A value the server reports that the select does not name still shows.
   function showChoice(select, value) {
     if (!value) return;
-    if (![...select.options].some((option) => option.value === value)) select.add(new Option(value, value));
+    if (![...select.options].some((option) => option.value === value))
+      select.add(new Option(value, value));
     select.value = value;
   }
 

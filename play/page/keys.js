@@ -7,17 +7,56 @@
 import { postJson } from './api.js';
 
 const NAMED = {
-  Backspace: 0x08, Tab: 0x09, NumpadClear: 0x0c, Enter: 0x0d, NumpadEnter: 0x0d,
-  ShiftLeft: 0xa0, ShiftRight: 0xa1, ControlLeft: 0xa2, ControlRight: 0xa3, AltLeft: 0xa4, AltRight: 0xa5,
-  Pause: 0x13, CapsLock: 0x14, Escape: 0x1b, Space: 0x20,
-  PageUp: 0x21, PageDown: 0x22, End: 0x23, Home: 0x24,
-  ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
-  PrintScreen: 0x2c, Insert: 0x2d, Delete: 0x2e, Help: 0x2f,
-  MetaLeft: 0x5b, MetaRight: 0x5c, ContextMenu: 0x5d,
-  NumpadMultiply: 0x6a, NumpadAdd: 0x6b, NumpadComma: 0x6c, NumpadSubtract: 0x6d, NumpadDecimal: 0x6e, NumpadDivide: 0x6f,
-  NumLock: 0x90, ScrollLock: 0x91,
-  Semicolon: 0xba, Equal: 0xbb, Comma: 0xbc, Minus: 0xbd, Period: 0xbe, Slash: 0xbf, Backquote: 0xc0,
-  BracketLeft: 0xdb, Backslash: 0xdc, BracketRight: 0xdd, Quote: 0xde, IntlBackslash: 0xe2,
+  Backspace: 0x08,
+  Tab: 0x09,
+  NumpadClear: 0x0c,
+  Enter: 0x0d,
+  NumpadEnter: 0x0d,
+  ShiftLeft: 0xa0,
+  ShiftRight: 0xa1,
+  ControlLeft: 0xa2,
+  ControlRight: 0xa3,
+  AltLeft: 0xa4,
+  AltRight: 0xa5,
+  Pause: 0x13,
+  CapsLock: 0x14,
+  Escape: 0x1b,
+  Space: 0x20,
+  PageUp: 0x21,
+  PageDown: 0x22,
+  End: 0x23,
+  Home: 0x24,
+  ArrowLeft: 0x25,
+  ArrowUp: 0x26,
+  ArrowRight: 0x27,
+  ArrowDown: 0x28,
+  PrintScreen: 0x2c,
+  Insert: 0x2d,
+  Delete: 0x2e,
+  Help: 0x2f,
+  MetaLeft: 0x5b,
+  MetaRight: 0x5c,
+  ContextMenu: 0x5d,
+  NumpadMultiply: 0x6a,
+  NumpadAdd: 0x6b,
+  NumpadComma: 0x6c,
+  NumpadSubtract: 0x6d,
+  NumpadDecimal: 0x6e,
+  NumpadDivide: 0x6f,
+  NumLock: 0x90,
+  ScrollLock: 0x91,
+  Semicolon: 0xba,
+  Equal: 0xbb,
+  Comma: 0xbc,
+  Minus: 0xbd,
+  Period: 0xbe,
+  Slash: 0xbf,
+  Backquote: 0xc0,
+  BracketLeft: 0xdb,
+  Backslash: 0xdc,
+  BracketRight: 0xdd,
+  Quote: 0xde,
+  IntlBackslash: 0xe2,
 };
 
 // The virtual-key code of a KeyboardEvent.code, or 0 for a key we do not know.
@@ -37,8 +76,17 @@ export function virtualKey(code) {
 // (or the point) with Num Lock on, the key's name with it off.
 const KEYPAD = /^(Numpad[0-9]|NumpadDecimal)$/;
 const NUM_LOCK_OFF = {
-  ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown', ArrowLeft: 'ArrowLeft', ArrowRight: 'ArrowRight', Clear: 'NumpadClear',
-  Insert: 'Insert', Home: 'Home', End: 'End', PageUp: 'PageUp', PageDown: 'PageDown', Delete: 'Delete',
+  ArrowUp: 'ArrowUp',
+  ArrowDown: 'ArrowDown',
+  ArrowLeft: 'ArrowLeft',
+  ArrowRight: 'ArrowRight',
+  Clear: 'NumpadClear',
+  Insert: 'Insert',
+  Home: 'Home',
+  End: 'End',
+  PageUp: 'PageUp',
+  PageDown: 'PageDown',
+  Delete: 'Delete',
 };
 
 // For a keypad key, whether Num Lock was on or off when it came ('on' or
@@ -69,16 +117,36 @@ export function isBound(code, boundCodes) {
 export function keyLabel(name) {
   if (!name) return 'none';
   const special = {
-    VK_BACK: 'Backspace', VK_RETURN: 'Enter', VK_ESCAPE: 'Esc', VK_SPACE: 'Space', VK_TAB: 'Tab',
-    VK_PRIOR: 'Page Up', VK_NEXT: 'Page Down', VK_UP: '↑', VK_DOWN: '↓', VK_LEFT: '←', VK_RIGHT: '→',
-    VK_MULTIPLY: 'Num *', VK_ADD: 'Num +', VK_SUBTRACT: 'Num -', VK_DECIMAL: 'Num .', VK_DIVIDE: 'Num /',
-    VK_MENU: 'Alt', VK_LMENU: 'Left Alt', VK_RMENU: 'Right Alt', VK_CONTROL: 'Ctrl', VK_SHIFT: 'Shift',
+    VK_BACK: 'Backspace',
+    VK_RETURN: 'Enter',
+    VK_ESCAPE: 'Esc',
+    VK_SPACE: 'Space',
+    VK_TAB: 'Tab',
+    VK_PRIOR: 'Page Up',
+    VK_NEXT: 'Page Down',
+    VK_UP: '↑',
+    VK_DOWN: '↓',
+    VK_LEFT: '←',
+    VK_RIGHT: '→',
+    VK_MULTIPLY: 'Num *',
+    VK_ADD: 'Num +',
+    VK_SUBTRACT: 'Num -',
+    VK_DECIMAL: 'Num .',
+    VK_DIVIDE: 'Num /',
+    VK_MENU: 'Alt',
+    VK_LMENU: 'Left Alt',
+    VK_RMENU: 'Right Alt',
+    VK_CONTROL: 'Ctrl',
+    VK_SHIFT: 'Shift',
   };
   if (special[name]) return special[name];
   let match;
   if ((match = /^VK_NUMPAD([0-9])$/.exec(name))) return `Num ${match[1]}`;
   if ((match = /^VK_(F[0-9]+)$/.exec(name))) return match[1];
-  return name.replace(/^VK_/, '').toLowerCase().replace(/^./, (c) => c.toUpperCase());
+  return name
+    .replace(/^VK_/, '')
+    .toLowerCase()
+    .replace(/^./, (c) => c.toUpperCase());
 }
 
 // A KeyboardEvent.code that the server maps to virtual-key code vk (for the
@@ -95,13 +163,26 @@ export function codeForKey(vk) {
 }
 
 // Keys that scroll the page or move within a control.
-const SCROLLING = new Set(['Space', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End']);
+const SCROLLING = new Set([
+  'Space',
+  'ArrowUp',
+  'ArrowDown',
+  'ArrowLeft',
+  'ArrowRight',
+  'PageUp',
+  'PageDown',
+  'Home',
+  'End',
+]);
 
 // Text fields keep their keys; everywhere else the keys play the game.
 export function typingInto(target) {
   if (!(target instanceof Element)) return false;
   if (target.isContentEditable || target.tagName === 'TEXTAREA') return true;
-  return target.tagName === 'INPUT' && !['checkbox', 'radio', 'button', 'submit', 'reset', 'range'].includes(target.type);
+  return (
+    target.tagName === 'INPUT' &&
+    !['checkbox', 'radio', 'button', 'submit', 'reset', 'range'].includes(target.type)
+  );
 }
 
 // Whether a key event goes to the game, and as which code (null: it does
@@ -136,8 +217,14 @@ export function keepFromBrowser(code, boundCodes, onScreen) {
 // pressed; each stamped with the page's clock, whose spacing the server keeps.
 let queue = Promise.resolve();
 export function sendKey(type, code, extra, onError) {
-  const body = { type, code, key: extra.key || '', repeat: Boolean(extra.repeat), altKey: Boolean(extra.altKey),
-    t: extra.t ?? performance.now() };
+  const body = {
+    type,
+    code,
+    key: extra.key || '',
+    repeat: Boolean(extra.repeat),
+    altKey: Boolean(extra.altKey),
+    t: extra.t ?? performance.now(),
+  };
   queue = queue.then(async () => {
     const answer = await postJson('/api/key', body);
     // Keys the host has no name for are of no interest to the game; an
@@ -156,9 +243,19 @@ export function attachKeyboard({ getBoundCodes, onKey, onError, ownKeys, isScree
     if (sent === null) return;
     // Kept from the browser as the key pressed and as the key sent: the keypad's
     // 8 with Num Lock off when Num 8 is bound, or ↑ is (or would scroll the screen).
-    if ([event.code, sent].some((code) => keepFromBrowser(code, getBoundCodes(), isScreen(event.target)))) event.preventDefault();
+    if (
+      [event.code, sent].some((code) =>
+        keepFromBrowser(code, getBoundCodes(), isScreen(event.target)),
+      )
+    )
+      event.preventDefault();
     onKey(virtualKey(sent), event.type === 'keydown');
-    sendKey(event.type, sent, { key: event.key, repeat: event.repeat, altKey: event.altKey, t: event.timeStamp }, onError);
+    sendKey(
+      event.type,
+      sent,
+      { key: event.key, repeat: event.repeat, altKey: event.altKey, t: event.timeStamp },
+      onError,
+    );
   }
   // A key let go while the page is away sends no key-up: let go of every held key.
   function releaseAll() {
@@ -171,6 +268,8 @@ export function attachKeyboard({ getBoundCodes, onKey, onError, ownKeys, isScree
   document.addEventListener('keydown', send);
   document.addEventListener('keyup', send);
   window.addEventListener('blur', releaseAll);
-  document.addEventListener('visibilitychange', () => { if (document.hidden) releaseAll(); });
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) releaseAll();
+  });
   return { releaseAll };
 }

@@ -11,7 +11,7 @@ import { createSettings } from './settings.js';
 
 const $ = (id) => document.getElementById(id);
 
-let current = null;     // the latest frame's state, whole
+let current = null; // the latest frame's state, whole
 // Frames are ordered by game, then frame: each game counts its frames from 0,
 // so a newer game's frames are shown at once and an older game's never again.
 let shownGame = -1;
@@ -30,13 +30,23 @@ function showError(text, source = 'page') {
   if (text && restart) return; // the game is expected to be away for a moment
   if (text) errors.set(source, text);
   else errors.delete(source);
-  const shown = gameDown ? [gameDown.message] : offline ? ['The game\'s server is not answering. Trying again…'] : [];
+  const shown = gameDown
+    ? [gameDown.message]
+    : offline
+      ? ["The game's server is not answering. Trying again…"]
+      : [];
   $('alert').textContent = [...shown, ...errors.values()].join(' ');
 }
 
 const screen = createScreen({
-  canvas: $('screen'), list: $('screen-lines'), empty: $('screen-empty'), announcer: $('highlight-announcer'),
-  onDrawn: (drawn) => { hintHidden = drawn; showHint(); },
+  canvas: $('screen'),
+  list: $('screen-lines'),
+  empty: $('screen-empty'),
+  announcer: $('highlight-announcer'),
+  onDrawn: (drawn) => {
+    hintHidden = drawn;
+    showHint();
+  },
 });
 const showLog = createLog({ list: $('log-lines'), empty: $('log-empty') });
 const showCalls = createCalls($('calls'));
@@ -48,9 +58,16 @@ const pad = createPad({
   onError: (error) => showError(error, 'keys'),
 });
 const settings = createSettings({
-  effective: $('settings-effective'), colourList: $('blip-colours'), editor: $('settings-editor'),
-  gutter: $('settings-gutter'), notes: $('settings-notes'), apply: $('settings-apply'), reload: $('settings-reload'),
-  laptop: $('settings-laptop'), message: $('settings-message'), error: $('settings-error'),
+  effective: $('settings-effective'),
+  colourList: $('blip-colours'),
+  editor: $('settings-editor'),
+  gutter: $('settings-gutter'),
+  notes: $('settings-notes'),
+  apply: $('settings-apply'),
+  reload: $('settings-reload'),
+  laptop: $('settings-laptop'),
+  message: $('settings-message'),
+  error: $('settings-error'),
   started: () => latestFrame > 0,
   onSaving: () => {
     restart = { from: shownGame, awaitingReply: true, why: 'save' };
@@ -84,7 +101,9 @@ function showNews(text) {
   if (text) newsTimer = setTimeout(() => showNews(''), 20000);
 }
 for (const type of ['keydown', 'pointerdown']) {
-  document.addEventListener(type, () => { if ($('game-news').textContent) showNews(''); });
+  document.addEventListener(type, () => {
+    if ($('game-news').textContent) showNews('');
+  });
 }
 
 // Which plugin the page plays, in a player's words.
@@ -100,7 +119,7 @@ function showHint() {
   const open = current && current.bindings && current.bindings.open;
   hint.replaceChildren();
   if (hintHidden || !current) return;
-  if (!open || current.frame === 0) hint.append('The plugin starts with the game\'s first frame.');
+  if (!open || current.frame === 0) hint.append("The plugin starts with the game's first frame.");
   else if (!open.code) hint.append('No key opens the menu: set OPEN in the settings below.');
   else {
     const key = document.createElement('kbd');
@@ -112,7 +131,9 @@ function showHint() {
 }
 
 function isState(data) {
-  return data && typeof data === 'object' && Array.isArray(data.lines) && data.screen && data.player;
+  return (
+    data && typeof data === 'object' && Array.isArray(data.lines) && data.screen && data.player
+  );
 }
 
 // The position log: its lines come with the state, or, where the stream
@@ -140,7 +161,11 @@ function showState(state) {
   shownGame = state.game ?? shownGame;
   latestFrame = state.frame;
   if (gameDown && shownGame > gameDown.game) showGameDown(null);
-  boundCodes = new Set(Object.values(state.bindings || {}).map((binding) => binding.code).filter((code) => code));
+  boundCodes = new Set(
+    Object.values(state.bindings || {})
+      .map((binding) => binding.code)
+      .filter((code) => code),
+  );
   // The plugin reads its settings when it starts, on its first frame: the
   // settings in effect change with its bindings.
   const bindings = JSON.stringify(state.bindings);
@@ -156,21 +181,30 @@ function showState(state) {
   pad.update(state.bindings || {}, state.frame > 0);
   showHint();
   $('host').textContent = hostWords[state.host] || hostWords.linux;
-  $('frame-info').textContent = `frame ${state.frame}${state.stepped ? ', stepped' : ''}${state.paused ? ', paused' : ''}`;
+  $('frame-info').textContent =
+    `frame ${state.frame}${state.stepped ? ', stepped' : ''}${state.paused ? ', paused' : ''}`;
   restartMayEnd();
 }
 
 const controls = createControls({
   elements: {
-    vehicle: $('vehicle'), resolution: $('resolution'), ground: $('ground'), clockWrap: $('clock-wrap'),
-    pause: $('pause'), step: $('step'), markerRemove: $('marker-remove'), clockInfo: $('clock-info'),
+    vehicle: $('vehicle'),
+    resolution: $('resolution'),
+    ground: $('ground'),
+    clockWrap: $('clock-wrap'),
+    pause: $('pause'),
+    step: $('step'),
+    markerRemove: $('marker-remove'),
+    clockInfo: $('clock-info'),
   },
   onState: showState,
   onError: (error, control) => showError(error, control.id),
 });
 
 const map = createMap({
-  svg: $('map'), itemsToggle: $('layer-items'), info: $('map-info'),
+  svg: $('map'),
+  itemsToggle: $('layer-items'),
+  info: $('map-info'),
   onClick: (at) => controls.setMarker(at),
 });
 $('map-reset').addEventListener('click', () => map.showWhole());
@@ -193,17 +227,25 @@ document.addEventListener('keydown', (event) => {
   if (!typingInto(event.target)) numLockNote.key(event.code, event.key);
 });
 window.addEventListener('blur', pad.releaseAll);
-document.addEventListener('visibilitychange', () => { if (document.hidden) pad.releaseAll(); });
+document.addEventListener('visibilitychange', () => {
+  if (document.hidden) pad.releaseAll();
+});
 
 // Full screen: the button, or F when no binding in effect uses it.
 const stage = $('stage');
 function toggleFullscreen() {
   if (document.fullscreenElement) document.exitFullscreen();
-  else stage.requestFullscreen().catch((error) => showError(`Full screen is not available here: ${error.message}`, 'fullscreen'));
+  else
+    stage
+      .requestFullscreen()
+      .catch((error) =>
+        showError(`Full screen is not available here: ${error.message}`, 'fullscreen'),
+      );
 }
 $('fullscreen').addEventListener('click', toggleFullscreen);
 document.addEventListener('keydown', (event) => {
-  if (event.code !== 'KeyF' || event.repeat || event.ctrlKey || event.metaKey || event.altKey) return;
+  if (event.code !== 'KeyF' || event.repeat || event.ctrlKey || event.metaKey || event.altKey)
+    return;
   if (typingInto(event.target) || isBound('KeyF', boundCodes)) return;
   toggleFullscreen();
 });
@@ -215,8 +257,12 @@ document.addEventListener('fullscreenchange', () => {
 // Say where the keys go while the settings editor has them.
 const hint = $('keys-hint');
 const playHint = hint.textContent;
-$('settings-editor').addEventListener('focus', () => { hint.textContent = 'Keys go to the settings editor now; click outside it to play.'; });
-$('settings-editor').addEventListener('blur', () => { hint.textContent = playHint; });
+$('settings-editor').addEventListener('focus', () => {
+  hint.textContent = 'Keys go to the settings editor now; click outside it to play.';
+});
+$('settings-editor').addEventListener('blur', () => {
+  hint.textContent = playHint;
+});
 
 let catalogueLoaded = false;
 async function loadCatalogue() {
@@ -239,7 +285,9 @@ function setOffline(gone) {
   if (gone !== offline) {
     offline = gone;
     document.body.classList.toggle('offline', gone);
-    for (const control of document.querySelectorAll('.stage button, .world button, .world input, .panel-world input, .panel-world select, .panel-settings button, .developer button')) {
+    for (const control of document.querySelectorAll(
+      '.stage button, .world button, .world input, .panel-world input, .panel-world select, .panel-settings button, .developer button',
+    )) {
       control.disabled = gone;
     }
     if (gone) keyboard.releaseAll();
@@ -263,15 +311,26 @@ const messages = {
     showState({ ...current, ...message.state });
   },
   restart: (message) => {
-    restart ??= { from: Number.isInteger(message.game) ? message.game - 1 : shownGame, awaitingReply: false, why: message.why };
+    restart ??= {
+      from: Number.isInteger(message.game) ? message.game - 1 : shownGame,
+      awaitingReply: false,
+      why: message.why,
+    };
     showConnection();
-    if (message.why === 'stopped') showNews(message.message || 'The game stopped unexpectedly and was started again where you were.');
+    if (message.why === 'stopped')
+      showNews(
+        message.message || 'The game stopped unexpectedly and was started again where you were.',
+      );
     else settings.expectRestart();
   },
   down: (message) => {
     restart = null;
     showConnection();
-    showGameDown({ message: message.message || 'The game keeps stopping; the server has given up starting it again.', game: shownGame });
+    showGameDown({
+      message:
+        message.message || 'The game keeps stopping; the server has given up starting it again.',
+      game: shownGame,
+    });
   },
 };
 

@@ -14,7 +14,9 @@ export function mirrorLines(lines) {
   const counts = new Map();
   for (const line of rest) counts.set(line.scale, (counts.get(line.scale) || 0) + 1);
   const rowScale = [...counts.entries()].sort((a, b) => b[1] - a[1])[0]?.[0];
-  const rows = rest.filter((line) => line.scale === rowScale && titles.length > 0).sort((a, b) => a.py - b.py);
+  const rows = rest
+    .filter((line) => line.scale === rowScale && titles.length > 0)
+    .sort((a, b) => a.py - b.py);
   const others = rest.filter((line) => !rows.includes(line));
   return [
     ...titles.map((line) => ({ line, kind: 'title' })),

@@ -3,15 +3,18 @@
 // does not move, in the game as on this page.
 import { isKeypadKey, numLockOf } from './keys.js';
 
-export const NUM_LOCK_NOTE = 'Num Lock is off: the keypad sends arrow keys, and the menu keys are the keypad\'s. '
-  + 'Press Num Lock, or choose Laptop keys in Settings.';
+export const NUM_LOCK_NOTE =
+  "Num Lock is off: the keypad sends arrow keys, and the menu keys are the keypad's. " +
+  'Press Num Lock, or choose Laptop keys in Settings.';
 
 const MENU_KEYS = ['up', 'down', 'select', 'back', 'back2'];
 
 export function createNumLockNote(element) {
   let off = false; // the latest keypad key came with Num Lock off
   let keypadBound = false;
-  const show = () => { element.textContent = off && keypadBound ? NUM_LOCK_NOTE : ''; };
+  const show = () => {
+    element.textContent = off && keypadBound ? NUM_LOCK_NOTE : '';
+  };
 
   // A key pressed for the game: a keypad key tells Num Lock's state; Num Lock
   // itself, pressed, is the player acting on the note.

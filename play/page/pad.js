@@ -35,10 +35,13 @@ export function createPad({ buttons, onKey, onError }) {
     held.delete(button);
     button.classList.remove('held');
     const upAt = releaseAt(press.downAt, performance.now());
-    setTimeout(() => {
-      onKey(bindings[button.dataset.action]?.code, false);
-      sendKey('keyup', press.code, { t: upAt }, onError);
-    }, Math.max(0, upAt - performance.now()));
+    setTimeout(
+      () => {
+        onKey(bindings[button.dataset.action]?.code, false);
+        sendKey('keyup', press.code, { t: upAt }, onError);
+      },
+      Math.max(0, upAt - performance.now()),
+    );
   }
 
   for (const button of buttons) {
@@ -70,6 +73,8 @@ export function createPad({ buttons, onKey, onError }) {
     }
   }
 
-  const releaseAll = () => { for (const button of [...held.keys()]) release(button); };
+  const releaseAll = () => {
+    for (const button of [...held.keys()]) release(button);
+  };
   return { update, releaseAll };
 }

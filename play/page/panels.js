@@ -18,7 +18,8 @@ export function item(tag, text, className) {
 export function createLog({ list, empty }) {
   let shown = [];
   return function update(lines) {
-    if (lines.length === shown.length && lines[lines.length - 1] === shown[shown.length - 1]) return;
+    if (lines.length === shown.length && lines[lines.length - 1] === shown[shown.length - 1])
+      return;
     const follow = list.scrollTop + list.clientHeight >= list.scrollHeight - 4;
     const appended = lines.length > shown.length && shown.every((line, i) => line === lines[i]);
     if (appended) list.append(...lines.slice(shown.length).map((line) => item('li', line)));
@@ -35,11 +36,18 @@ export function createCalls(list) {
     const key = JSON.stringify(calls);
     if (key === shownKey) return;
     shownKey = key;
-    list.replaceChildren(...calls.map((call) => {
-      const li = document.createElement('li');
-      li.append(item('span', call.name, 'name'), '(', item('span', call.args.join(', '), 'args'), ')');
-      return li;
-    }));
+    list.replaceChildren(
+      ...calls.map((call) => {
+        const li = document.createElement('li');
+        li.append(
+          item('span', call.name, 'name'),
+          '(',
+          item('span', call.args.join(', '), 'args'),
+          ')',
+        );
+        return li;
+      }),
+    );
   };
 }
 
@@ -63,22 +71,24 @@ export function createLegend(list) {
       list.replaceChildren(item('li', 'The keys show once the plugin has started.'));
       return;
     }
-    list.replaceChildren(...LEGEND.filter(([role]) => bindings[role]).map(([role, text]) => {
-      const binding = bindings[role];
-      const li = document.createElement('li');
-      li.dataset.role = role;
-      li.dataset.code = String(binding.code);
-      const bound = binding.code !== 0;
-      li.append(item('kbd', bound ? keyLabel(binding.name) : 'no key'), ' ', text);
-      if (role === 'log' && !logEnabled) li.append(' (off in trovelyn.ini)');
-      if (!bound || (role === 'log' && !logEnabled)) li.classList.add('off');
-      return li;
-    }));
+    list.replaceChildren(
+      ...LEGEND.filter(([role]) => bindings[role]).map(([role, text]) => {
+        const binding = bindings[role];
+        const li = document.createElement('li');
+        li.dataset.role = role;
+        li.dataset.code = String(binding.code);
+        const bound = binding.code !== 0;
+        li.append(item('kbd', bound ? keyLabel(binding.name) : 'no key'), ' ', text);
+        if (role === 'log' && !logEnabled) li.append(' (off in trovelyn.ini)');
+        if (!bound || (role === 'log' && !logEnabled)) li.classList.add('off');
+        return li;
+      }),
+    );
   };
 }
 
 // Lights up the legend's keys while they are held.
 export function showKeyHeld(list, code, down) {
-  for (const li of list.querySelectorAll(`li[data-code="${code}"]`)) li.classList.toggle('held', down);
+  for (const li of list.querySelectorAll(`li[data-code="${code}"]`))
+    li.classList.toggle('held', down);
 }
-

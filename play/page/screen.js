@@ -75,7 +75,10 @@ function drawLine(ctx, line, width, height) {
   const [shadowDistance, sr, sg, sb] = line.shadow || [0, 0, 0, 0, 0];
   if (shadowDistance > 0) {
     ctx.shadowColor = `rgba(${sr}, ${sg}, ${sb}, ${SHADOW_OPACITY})`;
-    ctx.shadowOffsetX = ctx.shadowOffsetY = Math.max(1, shadowDistance * SHADOW_PX_PER_DISTANCE * unit);
+    ctx.shadowOffsetX = ctx.shadowOffsetY = Math.max(
+      1,
+      shadowDistance * SHADOW_PX_PER_DISTANCE * unit,
+    );
   } else {
     ctx.shadowColor = 'transparent';
   }
@@ -131,13 +134,19 @@ export function createScreen({ canvas, list, empty, announcer, onDrawn }) {
     if (!force && key === shownKey) return;
     shownKey = key;
     shown = state;
-    canvas.setAttribute('aria-label', `Game screen, ${state.screen.width} by ${state.screen.height}`);
+    canvas.setAttribute(
+      'aria-label',
+      `Game screen, ${state.screen.width} by ${state.screen.height}`,
+    );
     drawCanvas(canvas, state.screen, state.lines);
     showPixels();
     fillList(list, state.lines);
     empty.hidden = state.lines.length > 0;
     onDrawn(state.lines.length > 0);
-    const highlighted = state.lines.filter(isHighlight).map((line) => line.text).join(', ');
+    const highlighted = state.lines
+      .filter(isHighlight)
+      .map((line) => line.text)
+      .join(', ');
     if (highlighted !== announced) {
       announced = highlighted;
       announcer.textContent = highlighted;
@@ -145,7 +154,8 @@ export function createScreen({ canvas, list, empty, announcer, onDrawn }) {
   }
 
   // A screen much smaller than its place on the page shows its pixels, as a small screen would.
-  const showPixels = () => canvas.classList.toggle('upscaled', 1.5 * canvas.width <= canvas.clientWidth);
+  const showPixels = () =>
+    canvas.classList.toggle('upscaled', 1.5 * canvas.width <= canvas.clientWidth);
   new ResizeObserver(showPixels).observe(canvas);
 
   redrawAfterFontLoad = () => {

@@ -7,8 +7,13 @@ import { item, showMessage } from './panels.js';
 
 // "UNDER_THE_BRIDGES" -> "Under the Bridges", as the catalogue titles it.
 function categoryName(key) {
-  return key.toLowerCase().split('_')
-    .map((word, k) => (k > 0 && word === 'the' ? word : word.charAt(0).toUpperCase() + word.slice(1))).join(' ');
+  return key
+    .toLowerCase()
+    .split('_')
+    .map((word, k) =>
+      k > 0 && word === 'the' ? word : word.charAt(0).toUpperCase() + word.slice(1),
+    )
+    .join(' ');
 }
 
 // The order of trovelyn.ini's [CONTROLS] section.
@@ -39,14 +44,27 @@ function showEffective(container, colourList, effective) {
   };
 
   section('[CONTROLS]');
-  const bindings = Object.entries(effective).filter(([, value]) => value && typeof value === 'object' && 'code' in value);
-  const rank = (name) => (CONTROL_ORDER.includes(name) ? CONTROL_ORDER.indexOf(name) : CONTROL_ORDER.length);
+  const bindings = Object.entries(effective).filter(
+    ([, value]) => value && typeof value === 'object' && 'code' in value,
+  );
+  const rank = (name) =>
+    CONTROL_ORDER.includes(name) ? CONTROL_ORDER.indexOf(name) : CONTROL_ORDER.length;
   bindings.sort(([a], [b]) => rank(a) - rank(b));
   for (const [name, value] of bindings) {
-    row(name, value.code ? `${keyLabel(value.name)} (${value.name}, ${value.code})` : 'no key: see what the plugin will read, above');
+    row(
+      name,
+      value.code
+        ? `${keyLabel(value.name)} (${value.name}, ${value.code})`
+        : 'no key: see what the plugin will read, above',
+    );
   }
   section('[SETTINGS]');
-  row('WRITE_COORDS', effective.logEnabled === 1 ? '1: the position log is on' : `${effective.logEnabled}: the position log is off`);
+  row(
+    'WRITE_COORDS',
+    effective.logEnabled === 1
+      ? '1: the position log is on'
+      : `${effective.logEnabled}: the position log is off`,
+  );
   section('[COLOURS]');
   const colours = effective.colours || {};
   for (const [name, colour] of Object.entries(colours)) {
@@ -55,11 +73,13 @@ function showEffective(container, colourList, effective) {
     row(name, cell);
   }
   container.replaceChildren(table);
-  colourList.replaceChildren(...Object.entries(colours).map(([name, colour]) => {
-    const li = document.createElement('li');
-    li.append(swatch(colour), categoryName(name));
-    return li;
-  }));
+  colourList.replaceChildren(
+    ...Object.entries(colours).map(([name, colour]) => {
+      const li = document.createElement('li');
+      li.append(swatch(colour), categoryName(name));
+      return li;
+    }),
+  );
 }
 
 // The line end a file uses: a textarea keeps only "\n", so a CR LF file is
@@ -69,7 +89,13 @@ export const withLineEnd = (text, end) => text.replace(/\r\n/g, '\n').replace(/\
 
 // Keys for a laptop without a numeric keypad.
 export const LAPTOP_KEYS = {
-  OPEN: 'M', ENTER: 'VK_RETURN', BACK: 'VK_BACK', BACK2: 'VK_LEFT', UP: 'VK_UP', DOWN: 'VK_DOWN', WRITE_COORDS: 'L',
+  OPEN: 'M',
+  ENTER: 'VK_RETURN',
+  BACK: 'VK_BACK',
+  BACK2: 'VK_LEFT',
+  UP: 'VK_UP',
+  DOWN: 'VK_DOWN',
+  WRITE_COORDS: 'L',
 };
 
 // text with each [CONTROLS] key set to bindings' value: a line that sets it
@@ -97,7 +123,9 @@ export function withBindings(text, bindings) {
       done.add(key);
     }
   }
-  const missing = Object.keys(bindings).filter((key) => !done.has(key)).map((key) => `${key}=${bindings[key]}`);
+  const missing = Object.keys(bindings)
+    .filter((key) => !done.has(key))
+    .map((key) => `${key}=${bindings[key]}`);
   if (missing.length && heading >= 0) lines.splice(heading + 1, 0, ...missing);
   else if (missing.length) {
     if (lines.length && lines[lines.length - 1] === '') lines.pop();
@@ -107,7 +135,19 @@ export function withBindings(text, bindings) {
 }
 
 export function createSettings({
-  effective, colourList, editor, gutter, notes, apply, reload, laptop, message, error, started, onSaving, onSaveAnswered,
+  effective,
+  colourList,
+  editor,
+  gutter,
+  notes,
+  apply,
+  reload,
+  laptop,
+  message,
+  error,
+  started,
+  onSaving,
+  onSaveAnswered,
 }) {
   let dirty = false;
   let lineEnd = '\n';
@@ -121,28 +161,36 @@ export function createSettings({
   function placeMarks() {
     const lineHeight = parseFloat(getComputedStyle(editor).lineHeight) || 18;
     const top = parseFloat(getComputedStyle(editor).paddingTop) || 0;
-    gutter.replaceChildren(...shownNotes.flatMap((note, k) => note.lines.map((line) => {
-      const mark = item('span', String(k + 1));
-      mark.style.top = `${top + (line - 1) * lineHeight - editor.scrollTop + 1}px`;
-      return mark;
-    })));
+    gutter.replaceChildren(
+      ...shownNotes.flatMap((note, k) =>
+        note.lines.map((line) => {
+          const mark = item('span', String(k + 1));
+          mark.style.top = `${top + (line - 1) * lineHeight - editor.scrollTop + 1}px`;
+          return mark;
+        }),
+      ),
+    );
   }
   function showNotes(answer) {
     shownNotes = answer.notes || [];
     if (!shownNotes.length) {
-      notes.replaceChildren(item('li', 'The plugin reads every line as it stands: no problems found.', 'clean'));
+      notes.replaceChildren(
+        item('li', 'The plugin reads every line as it stands: no problems found.', 'clean'),
+      );
     } else {
-      notes.replaceChildren(...shownNotes.map((note, k) => {
-        const li = document.createElement('li');
-        li.dataset.lines = note.lines.join(' ');
-        const where = note.lines.length ? `Line ${note.lines.join(', ')}` : 'The whole file';
-        const go = item('button', `${k + 1}`);
-        go.type = 'button';
-        go.setAttribute('aria-label', `${where}: show it in the editor`);
-        go.addEventListener('click', () => selectLine(note.lines[0]));
-        li.append(go, item('strong', `${where}: `), note.message);
-        return li;
-      }));
+      notes.replaceChildren(
+        ...shownNotes.map((note, k) => {
+          const li = document.createElement('li');
+          li.dataset.lines = note.lines.join(' ');
+          const where = note.lines.length ? `Line ${note.lines.join(', ')}` : 'The whole file';
+          const go = item('button', `${k + 1}`);
+          go.type = 'button';
+          go.setAttribute('aria-label', `${where}: show it in the editor`);
+          go.addEventListener('click', () => selectLine(note.lines[0]));
+          li.append(go, item('strong', `${where}: `), note.message);
+          return li;
+        }),
+      );
     }
     placeMarks();
   }
@@ -173,19 +221,28 @@ export function createSettings({
     if (answer.ok) showNotes(answer.data);
   }
   let checkTimer = 0;
-  const checkSoon = () => { clearTimeout(checkTimer); checkTimer = setTimeout(check, 250); };
+  const checkSoon = () => {
+    clearTimeout(checkTimer);
+    checkTimer = setTimeout(check, 250);
+  };
 
   async function load(keepEdits) {
     const answer = await getJson('/api/settings');
     if (!answer.ok) return;
     if (started()) showEffective(effective, colourList, answer.data.effective || {});
-    else effective.replaceChildren(item('p', 'The settings in effect show once the plugin has started.', 'muted small'));
+    else
+      effective.replaceChildren(
+        item('p', 'The settings in effect show once the plugin has started.', 'muted small'),
+      );
     if (!(keepEdits && dirty)) {
       sample = Boolean(answer.data.sample);
       lineEnd = lineEndOf(answer.data.text);
       editor.value = answer.data.text;
       dirty = false;
-      if (sample) say('The game\'s folder has no trovelyn.ini yet: this is the one Trovelyn ships with. Save it to use it.');
+      if (sample)
+        say(
+          "The game's folder has no trovelyn.ini yet: this is the one Trovelyn ships with. Save it to use it.",
+        );
       check();
     }
     editor.dataset.loaded = 'true';
@@ -207,9 +264,17 @@ export function createSettings({
     onSaveAnswered(true);
   }
 
-  editor.addEventListener('input', () => { dirty = true; checkSoon(); });
+  editor.addEventListener('input', () => {
+    dirty = true;
+    checkSoon();
+  });
   editor.addEventListener('scroll', placeMarks);
-  reload.addEventListener('click', () => { dirty = false; fail(''); say(''); load(false); });
+  reload.addEventListener('click', () => {
+    dirty = false;
+    fail('');
+    say('');
+    load(false);
+  });
   apply.addEventListener('click', save);
   laptop.addEventListener('click', () => {
     editor.value = withBindings(editor.value, LAPTOP_KEYS);

@@ -13,26 +13,26 @@ struct CodeKey {
 // Keys whose code is not a letter, digit, F-key or numpad digit. The game's
 // keyboard messages carry the shared modifier codes (VK_SHIFT, not VK_LSHIFT).
 constexpr CodeKey kNamedKeys[] = {
-    {"Backspace", 0x08},     {"Tab", 0x09},           {"NumpadClear", 0x0C},
-    {"Enter", 0x0D},         {"NumpadEnter", 0x0D},   {"ShiftLeft", 0x10},
-    {"ShiftRight", 0x10},    {"ControlLeft", 0x11},   {"ControlRight", 0x11},
-    {"AltLeft", 0x12},       {"AltRight", 0x12},      {"Pause", 0x13},
-    {"CapsLock", 0x14},      {"KanaMode", 0x15},      {"Lang1", 0x15},
-    {"Lang2", 0x19},         {"Escape", 0x1B},        {"Convert", 0x1C},
-    {"NonConvert", 0x1D},    {"Space", 0x20},         {"PageUp", 0x21},
-    {"PageDown", 0x22},      {"End", 0x23},           {"Home", 0x24},
-    {"ArrowLeft", 0x25},     {"ArrowUp", 0x26},       {"ArrowRight", 0x27},
-    {"ArrowDown", 0x28},     {"Select", 0x29},        {"PrintScreen", 0x2C},
-    {"Insert", 0x2D},        {"Delete", 0x2E},        {"Help", 0x2F},
-    {"MetaLeft", 0x5B},      {"MetaRight", 0x5C},     {"OSLeft", 0x5B},
-    {"OSRight", 0x5C},       {"ContextMenu", 0x5D},   {"Sleep", 0x5F},
-    {"NumpadMultiply", 0x6A}, {"NumpadAdd", 0x6B},    {"NumpadComma", 0x6C},
+    {"Backspace", 0x08},      {"Tab", 0x09},           {"NumpadClear", 0x0C},
+    {"Enter", 0x0D},          {"NumpadEnter", 0x0D},   {"ShiftLeft", 0x10},
+    {"ShiftRight", 0x10},     {"ControlLeft", 0x11},   {"ControlRight", 0x11},
+    {"AltLeft", 0x12},        {"AltRight", 0x12},      {"Pause", 0x13},
+    {"CapsLock", 0x14},       {"KanaMode", 0x15},      {"Lang1", 0x15},
+    {"Lang2", 0x19},          {"Escape", 0x1B},        {"Convert", 0x1C},
+    {"NonConvert", 0x1D},     {"Space", 0x20},         {"PageUp", 0x21},
+    {"PageDown", 0x22},       {"End", 0x23},           {"Home", 0x24},
+    {"ArrowLeft", 0x25},      {"ArrowUp", 0x26},       {"ArrowRight", 0x27},
+    {"ArrowDown", 0x28},      {"Select", 0x29},        {"PrintScreen", 0x2C},
+    {"Insert", 0x2D},         {"Delete", 0x2E},        {"Help", 0x2F},
+    {"MetaLeft", 0x5B},       {"MetaRight", 0x5C},     {"OSLeft", 0x5B},
+    {"OSRight", 0x5C},        {"ContextMenu", 0x5D},   {"Sleep", 0x5F},
+    {"NumpadMultiply", 0x6A}, {"NumpadAdd", 0x6B},     {"NumpadComma", 0x6C},
     {"NumpadSubtract", 0x6D}, {"NumpadDecimal", 0x6E}, {"NumpadDivide", 0x6F},
-    {"NumLock", 0x90},       {"ScrollLock", 0x91},    {"Semicolon", 0xBA},
-    {"Equal", 0xBB},         {"Comma", 0xBC},         {"Minus", 0xBD},
-    {"Period", 0xBE},        {"Slash", 0xBF},         {"Backquote", 0xC0},
-    {"BracketLeft", 0xDB},   {"Backslash", 0xDC},     {"BracketRight", 0xDD},
-    {"Quote", 0xDE},         {"IntlBackslash", 0xE2},
+    {"NumLock", 0x90},        {"ScrollLock", 0x91},    {"Semicolon", 0xBA},
+    {"Equal", 0xBB},          {"Comma", 0xBC},         {"Minus", 0xBD},
+    {"Period", 0xBE},         {"Slash", 0xBF},         {"Backquote", 0xC0},
+    {"BracketLeft", 0xDB},    {"Backslash", 0xDC},     {"BracketRight", 0xDD},
+    {"Quote", 0xDE},          {"IntlBackslash", 0xE2},
 };
 
 // The number after prefix when code is prefix followed by digits only.
@@ -78,8 +78,8 @@ bool after(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(
 
 }  // namespace
 
-std::uint32_t keyEventTick(KeySpacing& spacing, const KeyEvent& event, KeyClock clock, std::uint32_t now,
-                           std::uint32_t arrival) {
+std::uint32_t keyEventTick(KeySpacing& spacing, const KeyEvent& event, KeyClock clock,
+                           std::uint32_t now, std::uint32_t arrival) {
   std::uint32_t tick = arrival;
   if (clock != KeyClock::Stepped && event.stamped && spacing.known && spacing.clock == clock) {
     const double gap = event.pageMs - spacing.pageMs;

@@ -13,9 +13,9 @@ namespace web {
 std::uint32_t virtualKeyFromCode(const std::string& code);
 
 struct KeyEvent {
-  bool up;        // "keyup" (else "keydown")
+  bool up;  // "keyup" (else "keydown")
   std::string code;
-  bool repeat;    // the browser's auto-repeat
+  bool repeat;  // the browser's auto-repeat
   bool alt;
   bool stamped;   // the page sent its own clock's time of the event
   double pageMs;  // that time, in ms (performance.now())
@@ -24,7 +24,7 @@ struct KeyEvent {
 struct KeyMessageParts {
   std::uint32_t vk;
   bool up;
-  bool wasDown;   // previous-state flag: set on auto-repeat and on every key-up
+  bool wasDown;  // previous-state flag: set on auto-repeat and on every key-up
   bool alt;
 };
 
@@ -37,9 +37,9 @@ bool keyMessageFor(const KeyEvent& event, KeyMessageParts& message, std::string&
 enum class KeyClock { Stepped, Paused, Running };
 
 struct KeySpacing {
-  bool known = false;      // a stamped event came before
-  std::uint32_t tick = 0;  // the tick it was given
-  double pageMs = 0;       // and the page's time of it
+  bool known = false;                  // a stamped event came before
+  std::uint32_t tick = 0;              // the tick it was given
+  double pageMs = 0;                   // and the page's time of it
   KeyClock clock = KeyClock::Running;  // and how the game's clock went then
 };
 
@@ -57,7 +57,7 @@ constexpr std::uint32_t kMaxKeptSpacingMs = 250;
 // tick, and so for the first event after the clock changed from running to
 // paused or back: the page's time went on while the game's did not. Updates
 // spacing.
-std::uint32_t keyEventTick(KeySpacing& spacing, const KeyEvent& event, KeyClock clock, std::uint32_t now,
-                           std::uint32_t arrival);
+std::uint32_t keyEventTick(KeySpacing& spacing, const KeyEvent& event, KeyClock clock,
+                           std::uint32_t now, std::uint32_t arrival);
 
 }  // namespace web

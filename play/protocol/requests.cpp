@@ -54,7 +54,8 @@ bool readCount(const json& object, const char* field, std::uint32_t limit, std::
   const json& number = object.at(field);
   if (!number.is_number_integer() || number.get<std::int64_t>() < 1 ||
       number.get<std::int64_t>() > limit) {
-    error = std::string("\"") + field + "\" must be a whole number from 1 to " + std::to_string(limit);
+    error =
+        std::string("\"") + field + "\" must be a whole number from 1 to " + std::to_string(limit);
     return false;
   }
   value = static_cast<std::uint32_t>(number.get<std::int64_t>());
@@ -143,8 +144,7 @@ bool readKeyEvent(const std::string& body, KeyEvent& event, std::string& error) 
   json object;
   if (!readObject(body, object, error)) return false;
   const auto type = object.find("type");
-  if (type == object.end() || !type->is_string() ||
-      (*type != "keydown" && *type != "keyup")) {
+  if (type == object.end() || !type->is_string() || (*type != "keydown" && *type != "keyup")) {
     error = "\"type\" must be \"keydown\" or \"keyup\"";
     return false;
   }
@@ -156,9 +156,11 @@ bool readKeyEvent(const std::string& body, KeyEvent& event, std::string& error) 
   event.up = *type == "keyup";
   event.code = code->get<std::string>();
   const auto stamp = object.find("t");
-  event.stamped = stamp != object.end() && stamp->is_number() && std::isfinite(stamp->get<double>());
+  event.stamped =
+      stamp != object.end() && stamp->is_number() && std::isfinite(stamp->get<double>());
   event.pageMs = event.stamped ? stamp->get<double>() : 0;
-  return readBool(object, "repeat", event.repeat, error) && readBool(object, "altKey", event.alt, error);
+  return readBool(object, "repeat", event.repeat, error) &&
+         readBool(object, "altKey", event.alt, error);
 }
 
 bool readStep(const std::string& body, StepRequest& step, std::string& error) {
@@ -243,7 +245,8 @@ bool readClock(const std::string& body, std::uint32_t& tick, std::string& error)
   return true;
 }
 
-bool readKeyCommand(const std::string& body, std::uint32_t now, tb::KeyMessage& key, std::string& error) {
+bool readKeyCommand(const std::string& body, std::uint32_t now, tb::KeyMessage& key,
+                    std::string& error) {
   json object;
   if (!readObject(body, object, error)) return false;
   tb::KeyMessage read{};
@@ -254,14 +257,16 @@ bool readKeyCommand(const std::string& body, std::uint32_t now, tb::KeyMessage& 
     return false;
   }
   read.code = vk->get<std::uint32_t>();
-  if (!readBool(object, "up", read.up, error) || !readBool(object, "wasDown", read.wasDown, error) ||
+  if (!readBool(object, "up", read.up, error) ||
+      !readBool(object, "wasDown", read.wasDown, error) ||
       !readBool(object, "alt", read.alt, error))
     return false;
   key = read;
   return true;
 }
 
-bool readClockCommand(const std::string& body, std::uint32_t now, std::uint32_t& tick, std::string& error) {
+bool readClockCommand(const std::string& body, std::uint32_t now, std::uint32_t& tick,
+                      std::string& error) {
   json object;
   return readObject(body, object, error) && readTick(object, now, tick, error);
 }

@@ -42,8 +42,10 @@ bool isUtf8(const std::string& text);
 // "vk" a virtual-key code (1 to 255); "tick" the 32-bit tick at which the
 // plugin receives it (now when absent); "up", "wasDown" and "alt" true or
 // false (false when absent). A clock: "tick" likewise.
-bool readKeyCommand(const std::string& body, std::uint32_t now, tb::KeyMessage& key, std::string& error);
-bool readClockCommand(const std::string& body, std::uint32_t now, std::uint32_t& tick, std::string& error);
+bool readKeyCommand(const std::string& body, std::uint32_t now, tb::KeyMessage& key,
+                    std::string& error);
+bool readClockCommand(const std::string& body, std::uint32_t now, std::uint32_t& tick,
+                      std::string& error);
 
 // The longest frame the game runs, in ms (the shortest is 1).
 inline constexpr std::uint32_t kMaxFrameMs = 1000;

@@ -41,7 +41,8 @@ json parseSession(const std::string& text, bool& tooDeep) {
   return json::parse(
       text,
       [&tooDeep](int depth, json::parse_event_t event, json&) {
-        if ((event != json::parse_event_t::object_start && event != json::parse_event_t::array_start) ||
+        if ((event != json::parse_event_t::object_start &&
+             event != json::parse_event_t::array_start) ||
             depth < kMaxDepth)
           return true;
         tooDeep = true;
@@ -68,8 +69,8 @@ bool wholeIn(const json& number, std::uint64_t least, std::uint64_t most) {
 std::string stepProblem(const json& step, std::uint64_t& frames) {
   if (step.is_number()) {
     if (!wholeIn(step, 1, web::kMaxFrameMs))
-      return "a frame lasts a whole number of ms from 1 to " + std::to_string(web::kMaxFrameMs) + ", not " +
-             step.dump();
+      return "a frame lasts a whole number of ms from 1 to " + std::to_string(web::kMaxFrameMs) +
+             ", not " + step.dump();
     ++frames;
     return "";
   }
@@ -90,7 +91,8 @@ std::string stepProblem(const json& step, std::uint64_t& frames) {
     if (settings == step.end() || !settings->is_string())
       return "a restart needs \"settings\", the text of trovelyn.ini";
     const auto world = step.find("world");
-    if (world != step.end() && !world->is_object()) return "a restart's \"world\" is an object, a saved world";
+    if (world != step.end() && !world->is_object())
+      return "a restart's \"world\" is an object, a saved world";
   } else if ((*what == "key" && !web::readKeyCommand(step.dump(), 0, key, error)) ||
              (*what == "marker" && !web::readMarker(step.dump(), position, error)) ||
              (*what == "world" && !web::readWorld(step.dump(), change, error)) ||
@@ -104,7 +106,8 @@ std::string stepProblem(const json& step, std::uint64_t& frames) {
 // a game starts.
 std::string problemWith(const json& session, bool tooDeep) {
   if (session.is_discarded()) return "not a session: the file is not JSON";
-  if (tooDeep) return "not a session: it nests more than " + std::to_string(kMaxDepth) + " levels deep";
+  if (tooDeep)
+    return "not a session: it nests more than " + std::to_string(kMaxDepth) + " levels deep";
   if (!session.is_object() || session.value("format", json()) != web::kSessionFormat)
     return "not a session: no \"format\": \"trovelyn-session\"";
   // Versions 1 and 2 are one document, laid out on one line or one step a
@@ -112,13 +115,15 @@ std::string problemWith(const json& session, bool tooDeep) {
   const json version = session.value("version", json());
   if (!wholeIn(version, web::kOldestSessionVersion, web::kSessionVersion))
     return "session version " + version.dump() + " is unknown (this replay reads versions " +
-           std::to_string(web::kOldestSessionVersion) + " to " + std::to_string(web::kSessionVersion) + ")";
+           std::to_string(web::kOldestSessionVersion) + " to " +
+           std::to_string(web::kSessionVersion) + ")";
   if (!session.value("settings", json()).is_string() || !session.value("log", json()).is_array() ||
       !session.value("steps", json()).is_array() || !session.value("frames", json()).is_array())
     return "the session lacks its settings, log, steps or frames";
   const json& log = session["log"];
   for (std::size_t k = 0; k < log.size(); ++k) {
-    if (!log[k].is_string()) return "not a session: log line " + std::to_string(k) + " is not a string";
+    if (!log[k].is_string())
+      return "not a session: log line " + std::to_string(k) + " is not a string";
     if (log[k].get_ref<const std::string&>().find('\n') != std::string::npos)
       return "not a session: log line " + std::to_string(k) + " holds a line break";
   }
@@ -139,7 +144,8 @@ std::string problemWith(const json& session, bool tooDeep) {
     if (!wholeIn(n, 1, frameSteps))
       return record + ": \"n\" must be a frame of the steps, 1 to " + std::to_string(frameSteps);
     if (n.get<std::uint64_t>() <= previous)
-      return record + ": \"n\" is " + n.dump() + ", not after the record before's " + std::to_string(previous);
+      return record + ": \"n\" is " + n.dump() + ", not after the record before's " +
+             std::to_string(previous);
     previous = n.get<std::uint64_t>();
   }
   return "";
@@ -193,7 +199,8 @@ int replay(Replay& run, const json& session, const std::string& name) {
       const std::string differs =
           changed ? web::frameDifference(expected, json::parse(observable, nullptr, false)) : "";
       if (!differs.empty()) {
-        std::printf("frame %llu differs: %s\n", static_cast<unsigned long long>(frame), differs.c_str());
+        std::printf("frame %llu differs: %s\n", static_cast<unsigned long long>(frame),
+                    differs.c_str());
         return kDiffers;
       }
     } else if (step["do"] == "restart") {
@@ -202,11 +209,12 @@ int replay(Replay& run, const json& session, const std::string& name) {
       const std::string world = step.contains("world") ? step["world"].dump() : "";
       if (!writeText(run.dir / "trovelyn.ini", step["settings"].get<std::string>()) ||
           !web::restartGameProcess(run.game, run.command, run.dir.string(), answer, error, world))
-        return cannot(name, "the game did not restart after frame " + std::to_string(frame) + ": " + error);
+        return cannot(
+            name, "the game did not restart after frame " + std::to_string(frame) + ": " + error);
     } else if (!web::askGame(run.game, step.dump(), answer) ||
                json::parse(answer, nullptr, false).contains("error")) {
-      std::printf("after frame %llu the game refused %s: %s\n", static_cast<unsigned long long>(frame),
-                  step.dump().c_str(), answer.c_str());
+      std::printf("after frame %llu the game refused %s: %s\n",
+                  static_cast<unsigned long long>(frame), step.dump().c_str(), answer.c_str());
       return kDiffers;
     }
   }

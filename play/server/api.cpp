@@ -37,7 +37,9 @@ const Font kFonts[] = {
     {"/usr/share/fonts/opentype/lobster/lobster.otf", "font/otf"},    // 1: the title font
 };
 
-std::string dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string dump(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 // The latest state, or why there is none.
 Answer stateAnswer() {
@@ -59,12 +61,16 @@ void postKey(const ApiCall& call, const Reply& reply) {
   std::string error;
   if (!readKeyEvent(call.body, event, error) || !keyMessageFor(event, message, error))
     return reply(errorAnswer(400, error));
-  sendKey(event, message, call.gone, [reply, message](const GameResult& result, std::uint32_t tick) {
-    if (!result.done()) return reply(errorAnswer(result.status, result.error));
-    reply(jsonAnswer(json{{"vk", message.vk}, {"up", message.up}, {"wasDown", message.wasDown},
-                          {"alt", message.alt}, {"tick", tick}}
-                         .dump()));
-  });
+  sendKey(event, message, call.gone,
+          [reply, message](const GameResult& result, std::uint32_t tick) {
+            if (!result.done()) return reply(errorAnswer(result.status, result.error));
+            reply(jsonAnswer(json{
+                {"vk", message.vk},
+                {"up", message.up},
+                {"wasDown", message.wasDown},
+                {"alt", message.alt},
+                {"tick", tick}}.dump()));
+          });
 }
 
 void postStep(const ApiCall& call, const Reply& reply) {
@@ -130,7 +136,8 @@ void checkSettings(const ApiCall& call, const Reply& reply) {
   body = nullptr;
   // Any text the body can hold is checked (a save stops at 64 KiB, and says so).
   if (text->find('\0') != std::string::npos || !isUtf8(*text))
-    return reply(errorAnswer(400, "the settings file is not text (it has NUL bytes or is not UTF-8)"));
+    return reply(
+        errorAnswer(400, "the settings file is not text (it has NUL bytes or is not UTF-8)"));
   boost::asio::post(*checker, [text, reply] {
     auto answer = std::make_shared<Answer>(jsonAnswer(settingsCheckJson(*text)));
     boost::asio::post(*io, [answer, reply] { reply(std::move(*answer)); });
@@ -144,13 +151,15 @@ void putSettings(const ApiCall& call, const Reply& reply) {
     return reply(errorAnswer(500, "trovelyn.ini was not changed: " + error));
   // The tabs are told, and the new game has the world as it was.
   restartGame([reply](const GameResult& result) {
-    reply(result.done() ? jsonAnswer(R"({"restarting":true})") : errorAnswer(result.status, result.error));
+    reply(result.done() ? jsonAnswer(R"({"restarting":true})")
+                        : errorAnswer(result.status, result.error));
   });
 }
 
 void getSession(const ApiCall&, const Reply& reply) {
   Answer answer = jsonAnswer(sessionText());
-  answer.headers.emplace_back("Content-Disposition", "attachment; filename=\"trovelyn-session.json\"");
+  answer.headers.emplace_back("Content-Disposition",
+                              "attachment; filename=\"trovelyn-session.json\"");
   reply(std::move(answer));
 }
 
@@ -169,7 +178,8 @@ bool getFont(const ApiCall& call, const Reply& reply) {
   if (path.size() <= prefix.size() + suffix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
       path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
     return false;
-  const std::string number = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+  const std::string number =
+      path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
   if (number.find_first_not_of("0123456789") != std::string::npos) return false;
   const char digit = number[0];
   if (number.size() != 1 || static_cast<std::size_t>(digit - '0') >= std::size(kFonts)) {
@@ -195,13 +205,13 @@ struct Route {
   void (*handle)(const ApiCall&, const Reply&);
 };
 constexpr Route kRoutes[] = {
-    {"GET", "/api/state", getState},         {"GET", "/api/catalogue", getCatalogue},
-    {"GET", "/api/log", getLog},             {"GET", "/api/settings", getSettings},
-    {"GET", "/api/session", getSession},     {"POST", "/api/key", postKey},
-    {"POST", "/api/step", postStep},         {"POST", "/api/pause", postPause},
-    {"POST", "/api/marker", postMarker},     {"DELETE", "/api/marker", deleteMarker},
-    {"POST", "/api/world", postWorld},       {"POST", "/api/clock", postClock},
-    {"PUT", "/api/settings", putSettings},   {"POST", "/api/settings/check", checkSettings},
+    {"GET", "/api/state", getState},       {"GET", "/api/catalogue", getCatalogue},
+    {"GET", "/api/log", getLog},           {"GET", "/api/settings", getSettings},
+    {"GET", "/api/session", getSession},   {"POST", "/api/key", postKey},
+    {"POST", "/api/step", postStep},       {"POST", "/api/pause", postPause},
+    {"POST", "/api/marker", postMarker},   {"DELETE", "/api/marker", deleteMarker},
+    {"POST", "/api/world", postWorld},     {"POST", "/api/clock", postClock},
+    {"PUT", "/api/settings", putSettings}, {"POST", "/api/settings/check", checkSettings},
 };
 
 // The methods a path takes, for 405 and its Allow header; empty for no API path.

@@ -23,12 +23,13 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 constexpr std::size_t kMaxHeadBytes = 16 * 1024;
-constexpr std::size_t kMaxBodyBytes = 1024 * 1024;  // past this: 413; settings stop at 64 KiB
-constexpr auto kIdleTime = std::chrono::seconds(5);   // a kept-alive connection with nothing sent
-constexpr auto kHeadTime = std::chrono::seconds(5);   // from a request's first byte to its blank line
-constexpr auto kBodyTime = std::chrono::seconds(20);  // from the head to the body's last byte
-constexpr auto kWriteTime = std::chrono::seconds(10); // an answer that is not taken in this long
-constexpr auto kDrainTime = std::chrono::seconds(2);  // reading what is left before closing
+constexpr std::size_t kMaxBodyBytes = 1024 * 1024;   // past this: 413; settings stop at 64 KiB
+constexpr auto kIdleTime = std::chrono::seconds(5);  // a kept-alive connection with nothing sent
+constexpr auto kHeadTime =
+    std::chrono::seconds(5);  // from a request's first byte to its blank line
+constexpr auto kBodyTime = std::chrono::seconds(20);   // from the head to the body's last byte
+constexpr auto kWriteTime = std::chrono::seconds(10);  // an answer that is not taken in this long
+constexpr auto kDrainTime = std::chrono::seconds(2);   // reading what is left before closing
 
 ServedAt served;
 
@@ -78,12 +79,18 @@ int statusFor(const beast::error_code& failed) {
 
 const char* sentenceFor(int status) {
   switch (status) {
-    case 408: return "the request took too long to arrive";
-    case 413: return "the body is too large";
-    case 431: return "the request's head is too large";
-    case 501: return "only chunked bodies are taken";
-    case 505: return "this server speaks HTTP/1.1";
-    default: return "the request is malformed";
+    case 408:
+      return "the request took too long to arrive";
+    case 413:
+      return "the body is too large";
+    case 431:
+      return "the request's head is too large";
+    case 501:
+      return "only chunked bodies are taken";
+    case 505:
+      return "this server speaks HTTP/1.1";
+    default:
+      return "the request is malformed";
   }
 }
 
@@ -131,7 +138,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   char scratch_[4096];
 };
 
-void Connection::expireAfter(std::chrono::steady_clock::duration limit, void (Connection::*onExpiry)()) {
+void Connection::expireAfter(std::chrono::steady_clock::duration limit,
+                             void (Connection::*onExpiry)()) {
   timedOut_ = false;
   timer_.expires_after(limit);
   timer_.async_wait([self = shared_from_this(), onExpiry](const beast::error_code& cancelled) {
@@ -143,11 +151,12 @@ void Connection::expireAfter(std::chrono::steady_clock::duration limit, void (Co
 void Connection::waitForRequest() {
   if (buffer_.size() > 0) return readHead();
   expireAfter(kIdleTime, &Connection::closeNow);
-  socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](const beast::error_code& failed) {
-    self->timer_.cancel();
-    if (failed) return;
-    self->readHead();
-  });
+  socket_.async_wait(tcp::socket::wait_read,
+                     [self = shared_from_this()](const beast::error_code& failed) {
+                       self->timer_.cancel();
+                       if (failed) return;
+                       self->readHead();
+                     });
 }
 
 void Connection::readHead() {
@@ -156,9 +165,8 @@ void Connection::readHead() {
   parser_->body_limit(kMaxBodyBytes);
   expireAfter(kHeadTime, &Connection::timeOut);
   http::async_read_header(socket_, buffer_, *parser_,
-                          [self = shared_from_this()](const beast::error_code& failed, std::size_t) {
-                            self->onHead(failed);
-                          });
+                          [self = shared_from_this()](const beast::error_code& failed,
+                                                      std::size_t) { self->onHead(failed); });
 }
 
 void Connection::onHead(const beast::error_code& failed) {
@@ -174,18 +182,21 @@ void Connection::onHead(const beast::error_code& failed) {
   if (!coding.empty() && !beast::iequals(coding, "chunked")) return refuse(501, sentenceFor(501));
   keepAlive_ = head.keep_alive();
   headOnly_ = head.method() == http::verb::head;
-  if (head.count(http::field::host) > 1) return refuse(400, "the request names its Host more than once");
+  if (head.count(http::field::host) > 1)
+    return refuse(400, "the request names its Host more than once");
   if (!decodePath(head.target(), path_))
     return refuse(400, "the path has a % that is not followed by two hex digits");
-  if (head.target().empty() || head.target()[0] != '/') return refuse(400, "the request's path must start with /");
-  const Verdict verdict =
-      checkRequest({std::string(head.method_string()), path_, std::string(head[http::field::host]),
-                    std::string(head[http::field::origin]), std::string(head[http::field::content_type])},
-                   served.port, served.ipv6);
+  if (head.target().empty() || head.target()[0] != '/')
+    return refuse(400, "the request's path must start with /");
+  const Verdict verdict = checkRequest(
+      {std::string(head.method_string()), path_, std::string(head[http::field::host]),
+       std::string(head[http::field::origin]), std::string(head[http::field::content_type])},
+      served.port, served.ipv6);
   if (verdict.status != 0) return refuse(verdict.status, verdict.message);
   if (path_ == "/api/ws" && beast::websocket::is_upgrade(head)) {
     // Only the page itself opens the WebSocket: another site's page could otherwise play the game.
-    if (!head[http::field::origin].empty() && !isOwnOrigin(head[http::field::origin], served.port, served.ipv6))
+    if (!head[http::field::origin].empty() &&
+        !isOwnOrigin(head[http::field::origin], served.port, served.ipv6))
       return refuse(403, "the game's WebSocket is only for the page this server serves");
     if (!parser_->is_done()) return refuse(400, "a WebSocket's request has no body");
     const bool calls = wantsCalls(head.target());
@@ -195,11 +206,12 @@ void Connection::onHead(const beast::error_code& failed) {
   if (!parser_->is_done() && beast::iequals(expect, "100-continue")) {
     auto proceed = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
     expireAfter(kWriteTime, &Connection::closeNow);
-    return http::async_write(socket_, *proceed,
-                             [self = shared_from_this(), proceed](const beast::error_code& wrote, std::size_t) {
-                               self->timer_.cancel();
-                               if (!wrote) self->readBody();
-                             });
+    return http::async_write(
+        socket_, *proceed,
+        [self = shared_from_this(), proceed](const beast::error_code& wrote, std::size_t) {
+          self->timer_.cancel();
+          if (!wrote) self->readBody();
+        });
   }
   readBody();
 }
@@ -207,9 +219,10 @@ void Connection::onHead(const beast::error_code& failed) {
 void Connection::readBody() {
   if (parser_->is_done()) return handle();
   expireAfter(kBodyTime, &Connection::timeOut);
-  http::async_read(socket_, buffer_, *parser_, [self = shared_from_this()](const beast::error_code& failed, std::size_t) {
-    self->onBody(failed);
-  });
+  http::async_read(socket_, buffer_, *parser_,
+                   [self = shared_from_this()](const beast::error_code& failed, std::size_t) {
+                     self->onBody(failed);
+                   });
 }
 
 void Connection::onBody(const beast::error_code& failed) {
@@ -224,22 +237,25 @@ void Connection::onBody(const beast::error_code& failed) {
 // connection is noticed once, so its request is dropped rather than delivered late.
 void Connection::watchForLeaving() {
   gone_ = std::make_shared<bool>(false);
-  socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this(), gone = gone_](const beast::error_code& failed) {
-    if (failed == asio::error::operation_aborted) return;
-    beast::error_code ignored;
-    if (failed || self->socket_.available(ignored) == 0) *gone = true;
-  });
+  socket_.async_wait(tcp::socket::wait_read,
+                     [self = shared_from_this(), gone = gone_](const beast::error_code& failed) {
+                       if (failed == asio::error::operation_aborted) return;
+                       beast::error_code ignored;
+                       if (failed || self->socket_.available(ignored) == 0) *gone = true;
+                     });
 }
 
 void Connection::handle() {
   const auto& head = parser_->get();
   const std::string method(head.method_string());
   if (path_.rfind("/api/", 0) == 0 || path_.rfind("/fonts/", 0) == 0) {
-    if (path_ == "/api/ws") return refuse(400, "/api/ws is the page's WebSocket: ask for an upgrade");
+    if (path_ == "/api/ws")
+      return refuse(400, "/api/ws is the page's WebSocket: ask for an upgrade");
     ApiCall call{method, path_, std::move(parser_->get().body()), nullptr};
     watchForLeaving();
     call.gone = gone_;
-    return callApi(call, [self = shared_from_this()](Answer reply) { self->answer(std::move(reply)); });
+    return callApi(call,
+                   [self = shared_from_this()](Answer reply) { self->answer(std::move(reply)); });
   }
   if (head.method() != http::verb::get && head.method() != http::verb::head)
     return answer(errorAnswer(404, "there is nothing at " + path_));
@@ -251,7 +267,8 @@ void Connection::serveFile(const std::string& path) {
   const char* type = nullptr;
   // A name that is no text names no file of the page's (and must not reach the answer as it is).
   if (!isUtf8(path) || !findPageFile(served.pageFolder, path, file, type))
-    return answer(errorAnswer(404, isUtf8(path) ? "there is nothing at " + path : "there is nothing at that path"));
+    return answer(errorAnswer(
+        404, isUtf8(path) ? "there is nothing at " + path : "there is nothing at that path"));
   Answer page;
   page.body = files::wholeFile(file);
   page.type = type;
@@ -262,7 +279,8 @@ void Connection::answer(Answer reply) {
   if (!socket_.is_open()) return;
   beast::error_code ignored;
   socket_.cancel(ignored);  // the watch for a leaving client
-  response_ = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(reply.status), 11);
+  response_ = std::make_shared<http::response<http::string_body>>(
+      static_cast<http::status>(reply.status), 11);
   auto& res = *response_;
   res.set(http::field::content_type, reply.type);
   for (const auto& [name, value] : securityHeaders(served.port)) res.set(name, value);
@@ -271,13 +289,14 @@ void Connection::answer(Answer reply) {
   res.content_length(reply.body.size());
   if (!headOnly_) res.body() = std::move(reply.body);
   expireAfter(kWriteTime, &Connection::closeNow);
-  http::async_write(socket_, res, [self = shared_from_this()](const beast::error_code& failed, std::size_t) {
-    self->timer_.cancel();
-    if (failed) return self->closeNow();
-    if (!self->keepAlive_) return self->drain();
-    self->response_.reset();
-    self->waitForRequest();
-  });
+  http::async_write(socket_, res,
+                    [self = shared_from_this()](const beast::error_code& failed, std::size_t) {
+                      self->timer_.cancel();
+                      if (failed) return self->closeNow();
+                      if (!self->keepAlive_) return self->drain();
+                      self->response_.reset();
+                      self->waitForRequest();
+                    });
 }
 
 void Connection::refuse(int status, const std::string& message) {
@@ -300,11 +319,13 @@ void Connection::drain() {
 }
 
 void Connection::drainMore() {
-  socket_.async_read_some(asio::buffer(scratch_), [self = shared_from_this()](const beast::error_code& failed, std::size_t) {
-    if (!failed) return self->drainMore();
-    self->timer_.cancel();
-    self->closeNow();
-  });
+  socket_.async_read_some(
+      asio::buffer(scratch_),
+      [self = shared_from_this()](const beast::error_code& failed, std::size_t) {
+        if (!failed) return self->drainMore();
+        self->timer_.cancel();
+        self->closeNow();
+      });
 }
 
 }  // namespace

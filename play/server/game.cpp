@@ -28,9 +28,11 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 using Descriptor = asio::posix::stream_descriptor;
 
-constexpr auto kAnswerTime = std::chrono::seconds(2);   // for every line the game is asked for
-constexpr auto kStartTime = std::chrono::seconds(30);   // Wine's first start in a new prefix takes seconds
-constexpr auto kEndTime = std::chrono::milliseconds(1500);  // to unload the plugin before it is killed
+constexpr auto kAnswerTime = std::chrono::seconds(2);  // for every line the game is asked for
+constexpr auto kStartTime =
+    std::chrono::seconds(30);  // Wine's first start in a new prefix takes seconds
+constexpr auto kEndTime =
+    std::chrono::milliseconds(1500);  // to unload the plugin before it is killed
 constexpr auto kDeathWindow = std::chrono::minutes(1);
 constexpr std::size_t kDeathsToGiveUp = 3;
 constexpr std::size_t kMaxLineBytes = 16 * 1024 * 1024;
@@ -68,7 +70,7 @@ std::shared_ptr<Child> child;
 Phase phase = Phase::Starting;
 int gameNumber = 0;
 std::deque<Command> queue;
-std::shared_ptr<Command> inFlight;  // the command whose line is with the game
+std::shared_ptr<Command> inFlight;     // the command whose line is with the game
 std::vector<GameDone> restartReplies;  // saves waiting for the new game
 std::unique_ptr<asio::steady_timer> answerTimer, beat;
 std::deque<Clock::time_point> deaths;
@@ -89,8 +91,9 @@ Session session;
 
 void publish() {
   if (lastState.size() < 2) return;
-  published = std::string("{\"host\":\"") + (options.wine ? "wine" : "linux") + "\",\"paused\":" +
-              (paused ? "true" : "false") + ",\"stepped\":" + (options.stepped ? "true" : "false") +
+  published = std::string("{\"host\":\"") + (options.wine ? "wine" : "linux") +
+              "\",\"paused\":" + (paused ? "true" : "false") +
+              ",\"stepped\":" + (options.stepped ? "true" : "false") +
               ",\"game\":" + std::to_string(gameNumber) + "," + lastState.substr(1);
   if (listener.frame) listener.frame(published);
 }
@@ -103,7 +106,9 @@ bool takeState(const std::string& line, std::string& observable, std::uint64_t& 
   return true;
 }
 
-GameResult gone(const std::string& why) { return {503, why.empty() ? "the game has stopped" : why}; }
+GameResult gone(const std::string& why) {
+  return {503, why.empty() ? "the game has stopped" : why};
+}
 
 void sendNext();
 void childEnded(const std::shared_ptr<Child>& ended, std::string reason);
@@ -208,8 +213,9 @@ void retire(const std::shared_ptr<Child>& ending) {
   auto timer = std::make_shared<asio::steady_timer>(*io, kEndTime);
   timer->async_wait([ending, timer](const boost::system::error_code&) { childEnded(ending, ""); });
   if (!ending->exited)  // no pidfd: the end of its output says it has gone
-    ending->answers->async_wait(Descriptor::wait_read,
-                                [ending](const boost::system::error_code&) { childEnded(ending, ""); });
+    ending->answers->async_wait(Descriptor::wait_read, [ending](const boost::system::error_code&) {
+      childEnded(ending, "");
+    });
 }
 
 // Once the child has ended, whatever ended it: reaped, and, unless it was
@@ -238,8 +244,10 @@ void childEnded(const std::shared_ptr<Child>& ended, std::string cause) {
   const std::string restarting = "the game stopped (" + reason + ") and is being started again";
   if (gameNumber == 1 && catalogue.empty()) {  // it never got going
     phase = Phase::Down;
-    unavailable = "the game did not start: " +
-                  (lastState.empty() && cause.empty() ? command.back() + " ended before its first frame" : reason);
+    unavailable =
+        "the game did not start: " + (lastState.empty() && cause.empty()
+                                          ? command.back() + " ended before its first frame"
+                                          : reason);
     failAll(unavailable);
     if (whenReady) whenReady(unavailable);
     return;
@@ -249,18 +257,22 @@ void childEnded(const std::shared_ptr<Child>& ended, std::string cause) {
   while (!deaths.empty() && now - deaths.front() > kDeathWindow) deaths.pop_front();
   if (deaths.size() >= kDeathsToGiveUp) {
     phase = Phase::Down;
-    unavailable = "the game stopped " + std::to_string(deaths.size()) + " times within a minute (the last: " +
-                  reason + "), so it is not started again; save the settings or restart trovelyn-web to try again";
+    unavailable =
+        "the game stopped " + std::to_string(deaths.size()) +
+        " times within a minute (the last: " + reason +
+        "), so it is not started again; save the settings or restart trovelyn-web to try again";
     std::fprintf(stderr, "trovelyn-web: %s\n", unavailable.c_str());
     failAll(unavailable);
     answerRestarts(gone(unavailable));
     if (listener.down)
-      listener.down("The game stopped three times within a minute, so it was not started again. "
-                    "Save the settings to try once more, or restart trovelyn-web.");
+      listener.down(
+          "The game stopped three times within a minute, so it was not started again. "
+          "Save the settings to try once more, or restart trovelyn-web.");
     return;
   }
   failAll(restarting);
-  std::fprintf(stderr, "trovelyn-web: the game stopped (%s); started again where it was\n", reason.c_str());
+  std::fprintf(stderr, "trovelyn-web: the game stopped (%s); started again where it was\n",
+               reason.c_str());
   launch(reason.c_str());
 }
 
@@ -269,13 +281,16 @@ void childEnded(const std::shared_ptr<Child>& ended, std::string cause) {
 // handed the old one's readiness (a game killed right after its predecessor
 // was), and a healthy game must not be taken for dead and killed.
 void watchExit(const std::shared_ptr<Child>& watched) {
-  watched->exited->async_wait(Descriptor::wait_read, [watched](const boost::system::error_code& failed) {
-    if (failed) return;
-    siginfo_t ended{};
-    if (::waitid(P_PID, static_cast<id_t>(watched->pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0)
-      return watchExit(watched);
-    childEnded(watched, "");
-  });
+  watched->exited->async_wait(
+      Descriptor::wait_read, [watched](const boost::system::error_code& failed) {
+        if (failed) return;
+        siginfo_t ended{};
+        if (::waitid(P_PID, static_cast<id_t>(watched->pid), &ended, WEXITED | WNOHANG | WNOWAIT) ==
+                0 &&
+            ended.si_pid == 0)
+          return watchExit(watched);
+        childEnded(watched, "");
+      });
 }
 
 // Starts a game process; a new game after the first is handed lastWorld.
@@ -293,7 +308,8 @@ void launch(const char* why) {
     answerRestarts(gone(unavailable));
     if (!restart && whenReady) whenReady(unavailable);
     if (restart && listener.down)
-      listener.down("The game could not be started again (" + error + "). Restart trovelyn-web to play on.");
+      listener.down("The game could not be started again (" + error +
+                    "). Restart trovelyn-web to play on.");
     return;
   }
   next->pid = spawned.pid;
@@ -310,8 +326,9 @@ void launch(const char* why) {
   frameWaiting = false;
   if (restart) {
     // In the player's words; why it stopped is for stderr and the session.
-    const std::string message = save ? "The plugin was restarted to read the new settings."
-                                     : "The game stopped unexpectedly and was started again where you were.";
+    const std::string message =
+        save ? "The plugin was restarted to read the new settings."
+             : "The game stopped unexpectedly and was started again where you were.";
     recordRestart(session, files::wholeFile("trovelyn.ini"), save ? "save" : "stopped",
                   save || lastWorld.empty() ? json() : json::parse(lastWorld, nullptr, false));
     if (listener.restart) listener.restart(gameNumber, save ? "save" : "stopped", message);
@@ -335,7 +352,9 @@ void launch(const char* why) {
                      }});
   start.push_back({[] { return std::string(R"({"do":"settings"})"); }, nullptr,
                    [](bool answered, const std::string& answer) {
-                     if (answered) effective = json::parse(answer, nullptr, false).value("effective", json::object());
+                     if (answered)
+                       effective =
+                           json::parse(answer, nullptr, false).value("effective", json::object());
                    }});
   start.push_back({[] { return std::string(R"({"do":"state"})"); }, nullptr,
                    [restart](bool answered, const std::string& state) {
@@ -357,14 +376,16 @@ void launch(const char* why) {
 }
 
 std::uint32_t msSince(Clock::time_point from) {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from).count();
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from).count();
   return static_cast<std::uint32_t>(ms < 0 ? 0 : ms > kMaxRealFrameMs ? kMaxRealFrameMs : ms);
 }
 
 void refreshSettings() {
   enqueue({[] { return std::string(R"({"do":"settings"})"); }, nullptr,
            [](bool answered, const std::string& answer) {
-             if (answered) effective = json::parse(answer, nullptr, false).value("effective", json::object());
+             if (answered)
+               effective = json::parse(answer, nullptr, false).value("effective", json::object());
            }},
           true);
 }
@@ -386,7 +407,8 @@ void runFrame(std::function<std::uint32_t()> msNow, ClientGone client,
              if (ok) {
                recordFrame(session, *ms, observable);
                noteWorld();
-               if (frame == 1) refreshSettings();  // the plugin reads its settings on its first frame
+               if (frame == 1)
+                 refreshSettings();  // the plugin reads its settings on its first frame
              }
              done(ok, ok ? std::string() : answered ? "the game sent no state" : state);
            }});
@@ -469,11 +491,16 @@ void sendKey(const KeyEvent& event, const KeyMessageParts& message, ClientGone c
   auto key = std::make_shared<json>();
   auto tick = std::make_shared<std::uint32_t>(0);
   enqueue({[event, message, key, tick] {
-             const KeyClock clock =
-                 options.stepped ? KeyClock::Stepped : paused ? KeyClock::Paused : KeyClock::Running;
+             const KeyClock clock = options.stepped ? KeyClock::Stepped
+                                    : paused        ? KeyClock::Paused
+                                                    : KeyClock::Running;
              *tick = keyEventTick(keySpacing, event, clock, lastTick, tickForKeyArrivingNow());
-             *key = {{"do", "key"}, {"tick", *tick}, {"vk", message.vk}, {"up", message.up},
-                     {"wasDown", message.wasDown}, {"alt", message.alt}};
+             *key = {{"do", "key"},
+                     {"tick", *tick},
+                     {"vk", message.vk},
+                     {"up", message.up},
+                     {"wasDown", message.wasDown},
+                     {"alt", message.alt}};
              return key->dump();
            },
            std::move(client),
@@ -488,7 +515,8 @@ void sendKey(const KeyEvent& event, const KeyMessageParts& message, ClientGone c
 namespace {
 
 // The frames of a step, one after another; others' requests may come between two.
-void stepOn(std::shared_ptr<StepRequest> left, std::uint32_t start, ClientGone client, GameDone done) {
+void stepOn(std::shared_ptr<StepRequest> left, std::uint32_t start, ClientGone client,
+            GameDone done) {
   if (left->frames == 0 && lastTick - start >= left->ms) return done({});
   runFrame(
       [] {
@@ -507,7 +535,8 @@ void stepOn(std::shared_ptr<StepRequest> left, std::uint32_t start, ClientGone c
 }  // namespace
 
 void stepGame(const StepRequest& step, ClientGone client, GameDone done) {
-  if (!options.stepped && !paused) return done({409, "the game runs in real time: pause it before stepping"});
+  if (!options.stepped && !paused)
+    return done({409, "the game runs in real time: pause it before stepping"});
   if (phase == Phase::Down) return done(gone(unavailable));
   stepOn(std::make_shared<StepRequest>(step), lastTick, std::move(client), std::move(done));
 }
@@ -534,7 +563,8 @@ void pauseGame(bool pause, GameDone done) {
 
 void changeGame(const json& change, ClientGone client, GameDone done) {
   const std::string line = change.dump();
-  enqueue({[line] { return line; }, std::move(client), [change, done](bool answered, const std::string& state) {
+  enqueue({[line] { return line; }, std::move(client),
+           [change, done](bool answered, const std::string& state) {
              if (!answered) return done(gone(state));
              recordInput(session, change);
              std::string observable;

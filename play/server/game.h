@@ -20,8 +20,8 @@ namespace web {
 
 struct GameOptions {
   bool stepped = false;
-  bool wine = false;   // the real trovelyn.asi under Wine, not the Linux build
-  std::string game;    // the game program, when not the build's own
+  bool wine = false;  // the real trovelyn.asi under Wine, not the Linux build
+  std::string game;   // the game program, when not the build's own
 };
 
 // What a request to the game came to: done, or refused with an HTTP status
@@ -40,7 +40,8 @@ using ClientGone = std::shared_ptr<const bool>;
 // What the game tells the server's tabs.
 struct GameListener {
   std::function<void(const std::string& state)> frame;  // a new latest state
-  std::function<void(int game, const char* why, const std::string& message)> restart;  // before game's first state
+  std::function<void(int game, const char* why, const std::string& message)>
+      restart;                                           // before game's first state
   std::function<void(const std::string& message)> down;  // no game any more
 };
 
@@ -62,8 +63,8 @@ void changeGame(const nlohmann::json& command, ClientGone gone, GameDone done);
 void restartGame(GameDone done);
 
 // Known without asking the game.
-const std::string& latestState();         // empty while there is none
-const std::string& gameUnavailable();     // why there is no game now; empty while there is one
+const std::string& latestState();      // empty while there is none
+const std::string& gameUnavailable();  // why there is no game now; empty while there is one
 const std::string& gameCatalogue();
 const nlohmann::json& effectiveSettings();  // as the plugin read them when it started
 std::string sessionText();

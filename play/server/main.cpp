@@ -13,7 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 
 void usage() {
-  std::fprintf(stderr, "usage: trovelyn-web [--port N] [--dir DIR] [--stepped] [--wine] [--game PROGRAM] [--page DIR]\n");
+  std::fprintf(stderr,
+               "usage: trovelyn-web [--port N] [--dir DIR] [--stepped] [--wine] [--game PROGRAM] "
+               "[--page DIR]\n");
 }
 
 bool readPort(const char* text, int& port) {
@@ -60,13 +62,18 @@ int main(int argc, char** argv) {
   options.pageDir = fs::absolute(options.pageDir).string();
   dir = fs::absolute(dir);
   fs::create_directories(dir, failed);
-  if (ownDir && !fs::exists(dir / "trovelyn.ini")) fs::copy_file(options.sourceIni, dir / "trovelyn.ini", failed);
+  if (ownDir && !fs::exists(dir / "trovelyn.ini"))
+    fs::copy_file(options.sourceIni, dir / "trovelyn.ini", failed);
   fs::current_path(dir, failed);
   if (failed) {
-    std::fprintf(stderr, "trovelyn-web: cannot use the game folder %s: %s\n", dir.c_str(), failed.message().c_str());
+    std::fprintf(stderr, "trovelyn-web: cannot use the game folder %s: %s\n", dir.c_str(),
+                 failed.message().c_str());
     return 1;
   }
-  signal(SIGPIPE, SIG_IGN);  // a tab or a game gone mid-answer is the server's to notice, not a reason to stop
-  signal(SIGXFSZ, SIG_IGN);  // past a file-size limit a save fails with its reason, the server goes on
+  signal(
+      SIGPIPE,
+      SIG_IGN);  // a tab or a game gone mid-answer is the server's to notice, not a reason to stop
+  signal(SIGXFSZ,
+         SIG_IGN);  // past a file-size limit a save fails with its reason, the server goes on
   return web::runServer(options);
 }

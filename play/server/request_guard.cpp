@@ -8,8 +8,9 @@ constexpr std::string_view kOwnNames[] = {"127.0.0.1", "localhost", "[::1]"};
 
 bool isOwnHost(std::string_view host, std::string_view port, bool ipv6) {
   for (std::string_view name : kOwnNames)
-    if ((ipv6 || name[0] != '[') && host.size() == name.size() + 1 + port.size() && host.substr(0, name.size()) == name &&
-        host[name.size()] == ':' && host.substr(name.size() + 1) == port)
+    if ((ipv6 || name[0] != '[') && host.size() == name.size() + 1 + port.size() &&
+        host.substr(0, name.size()) == name && host[name.size()] == ':' &&
+        host.substr(name.size() + 1) == port)
       return true;
   return false;
 }
@@ -41,7 +42,8 @@ bool hasControlByte(std::string_view path) {
 }  // namespace
 
 bool isOwnOrigin(std::string_view origin, int port, bool ipv6) {
-  return origin.substr(0, 7) == "http://" && isOwnHost(origin.substr(7), std::to_string(port), ipv6);
+  return origin.substr(0, 7) == "http://" &&
+         isOwnHost(origin.substr(7), std::to_string(port), ipv6);
 }
 
 std::vector<std::pair<std::string, std::string>> securityHeaders(int port) {
@@ -51,8 +53,10 @@ std::vector<std::pair<std::string, std::string>> securityHeaders(int port) {
   // (A literal [::1] is no source a browser takes.)
   const std::string sockets = "ws://127.0.0.1:" + at + " ws://localhost:" + at;
   return {{"Content-Security-Policy",
-           "default-src 'none'; script-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; "
-           "connect-src 'self' " + sockets + "; base-uri 'none'; form-action 'none'; frame-ancestors 'none'"},
+           "default-src 'none'; script-src 'self'; style-src 'self'; font-src 'self'; img-src "
+           "'self' data:; "
+           "connect-src 'self' " +
+               sockets + "; base-uri 'none'; form-action 'none'; frame-ancestors 'none'"},
           {"X-Frame-Options", "DENY"},
           {"X-Content-Type-Options", "nosniff"},
           {"Referrer-Policy", "no-referrer"}};
@@ -62,7 +66,8 @@ Verdict checkRequest(const RequestHead& head, int port, bool ipv6) {
   const std::string portText = std::to_string(port);
   if (!isOwnHost(head.host, portText, ipv6))
     return {403, "this server answers only at 127.0.0.1:" + portText +
-                     (ipv6 ? ", localhost:" + portText + " or [::1]:" : " or localhost:") + portText};
+                     (ipv6 ? ", localhost:" + portText + " or [::1]:" : " or localhost:") +
+                     portText};
   if (hasControlByte(head.path)) return {400, "the path has a control character in it"};
   if (!changesSomething(head.method)) return {};
   if (!head.origin.empty() && !isOwnOrigin(head.origin, port, ipv6))

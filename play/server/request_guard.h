@@ -13,10 +13,10 @@
 namespace web {
 
 struct RequestHead {
-  std::string_view method, path;     // path percent-decoded
-  std::string_view host;             // empty: none sent
-  std::string_view origin;           // empty: none sent (curl, the tests)
-  std::string_view contentType;      // empty: none sent
+  std::string_view method, path;  // path percent-decoded
+  std::string_view host;          // empty: none sent
+  std::string_view origin;        // empty: none sent (curl, the tests)
+  std::string_view contentType;   // empty: none sent
 };
 
 // status 0: answer it; otherwise refuse with status and message.

@@ -33,10 +33,11 @@ bool bindTo(tcp::acceptor& acceptor, const tcp::endpoint& at, std::string& error
   if (!failed) acceptor.bind(at, failed);
   if (!failed) acceptor.listen(64, failed);
   if (!failed) return true;
-  error = failed == asio::error::address_in_use
-              ? "port " + std::to_string(at.port()) + " on " + at.address().to_string() +
-                    " is in use by another program (another trovelyn-web?); --port 0 picks a free one"
-              : "cannot listen on " + at.address().to_string() + ": " + failed.message();
+  error =
+      failed == asio::error::address_in_use
+          ? "port " + std::to_string(at.port()) + " on " + at.address().to_string() +
+                " is in use by another program (another trovelyn-web?); --port 0 picks a free one"
+          : "cannot listen on " + at.address().to_string() + ": " + failed.message();
   boost::system::error_code ignored;
   acceptor.close(ignored);
   return false;
@@ -47,8 +48,9 @@ void acceptOn(tcp::acceptor& acceptor) {
     if (failed == asio::error::operation_aborted || !acceptor.is_open()) return;
     if (!failed) {
       if (openConnections >= kMaxConnections) {
-        refuseConnection(std::move(socket), "the server has " + std::to_string(kMaxConnections) +
-                                                " connections open, its most; try again in a moment");
+        refuseConnection(std::move(socket),
+                         "the server has " + std::to_string(kMaxConnections) +
+                             " connections open, its most; try again in a moment");
       } else {
         ++openConnections;
         std::shared_ptr<void> slot(nullptr, [](void*) { --openConnections; });
@@ -65,19 +67,22 @@ int runServer(const ServerOptions& options) {
   asio::io_context io;
   tcp::acceptor v4(io), v6(io);
   std::string error;
-  if (!bindTo(v4, {asio::ip::address_v4::loopback(), static_cast<unsigned short>(options.port)}, error)) {
+  if (!bindTo(v4, {asio::ip::address_v4::loopback(), static_cast<unsigned short>(options.port)},
+              error)) {
     std::fprintf(stderr, "trovelyn-web: %s\n", error.c_str());
     return 1;
   }
   ServedAt at;
   at.port = v4.local_endpoint().port();
   // Where [::1] cannot be had, that name is not answered to either.
-  at.ipv6 = bindTo(v6, {asio::ip::address_v6::loopback(), static_cast<unsigned short>(at.port)}, error);
+  at.ipv6 =
+      bindTo(v6, {asio::ip::address_v6::loopback(), static_cast<unsigned short>(at.port)}, error);
   char resolved[PATH_MAX];
   if (::realpath(options.pageDir.c_str(), resolved) != nullptr)
     at.pageFolder = resolved;
   else
-    std::fprintf(stderr, "trovelyn-web: the page's folder %s is missing\n", options.pageDir.c_str());
+    std::fprintf(stderr, "trovelyn-web: the page's folder %s is missing\n",
+                 options.pageDir.c_str());
   setServedAt(at);
   setUpApi({options.sourceIni}, io);
 
@@ -93,18 +98,20 @@ int runServer(const ServerOptions& options) {
     if (!failed) stop();
   });
   // The page is served once the game has its first state, so no request finds none.
-  startGame(io, options.game, {tellTabsFrame, tellTabsRestart, tellTabsDown}, [&](const std::string& failed) {
-    if (!failed.empty()) {
-      std::fprintf(stderr, "trovelyn-web: %s\n", failed.c_str());
-      status = 1;
-      signals.cancel();
-      return stop();
-    }
-    acceptOn(v4);
-    if (at.ipv6) acceptOn(v6);
-    std::printf("Trovelyn is running at http://127.0.0.1:%d/\n(Ctrl-C stops it)\n", at.port);
-    std::fflush(stdout);
-  });
+  startGame(io, options.game, {tellTabsFrame, tellTabsRestart, tellTabsDown},
+            [&](const std::string& failed) {
+              if (!failed.empty()) {
+                std::fprintf(stderr, "trovelyn-web: %s\n", failed.c_str());
+                status = 1;
+                signals.cancel();
+                return stop();
+              }
+              acceptOn(v4);
+              if (at.ipv6) acceptOn(v6);
+              std::printf("Trovelyn is running at http://127.0.0.1:%d/\n(Ctrl-C stops it)\n",
+                          at.port);
+              std::fflush(stdout);
+            });
   io.run();
   releaseApi();
   releaseTabs();

@@ -15,7 +15,8 @@ bool alwaysSent(const std::string& field) {
 }
 
 std::string message(const char* type, const json& state) {
-  return json{{"type", type}, {"state", state}}.dump(-1, ' ', false, json::error_handler_t::replace);
+  return json{{"type", type}, {"state", state}}.dump(-1, ' ', false,
+                                                     json::error_handler_t::replace);
 }
 
 }  // namespace

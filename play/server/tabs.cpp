@@ -20,15 +20,19 @@ namespace websocket = beast::websocket;
 using nlohmann::json;
 
 constexpr std::size_t kMaxMessageBytes = 2 * 1024 * 1024;  // a settings save is at most 64 KiB
-constexpr std::size_t kMaxBacklogBytes = 256 * 1024;       // a tab this far behind gets the whole state later
-constexpr auto kIdleTime = std::chrono::seconds(20);       // pings unanswered for this long close the tab
+constexpr std::size_t kMaxBacklogBytes =
+    256 * 1024;  // a tab this far behind gets the whole state later
+constexpr auto kIdleTime =
+    std::chrono::seconds(20);  // pings unanswered for this long close the tab
 
 std::int64_t wallMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string dump(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 class Tab : public std::enable_shared_from_this<Tab> {
  public:
@@ -108,17 +112,18 @@ void Tab::write() {
   writing_ = true;
   ws_.text(true);
   auto self = shared_from_this();
-  ws_.async_write(boost::asio::buffer(out_.front().text), [self](const beast::error_code& failed, std::size_t) {
-    self->writing_ = false;
-    self->backlog_ -= self->out_.front().text.size();
-    self->out_.pop_front();
-    if (failed) return self->close();
-    // Caught up after frames were left out: the whole state now, not only
-    // with the next frame (a stepped or paused game may send none for long).
-    if (self->out_.empty() && !self->stream_.started && !latest.empty())
-      self->frame(json::parse(latest, nullptr, false), wallMs());
-    self->write();
-  });
+  ws_.async_write(boost::asio::buffer(out_.front().text),
+                  [self](const beast::error_code& failed, std::size_t) {
+                    self->writing_ = false;
+                    self->backlog_ -= self->out_.front().text.size();
+                    self->out_.pop_front();
+                    if (failed) return self->close();
+                    // Caught up after frames were left out: the whole state now, not only
+                    // with the next frame (a stepped or paused game may send none for long).
+                    if (self->out_.empty() && !self->stream_.started && !latest.empty())
+                      self->frame(json::parse(latest, nullptr, false), wallMs());
+                    self->write();
+                  });
 }
 
 void Tab::read() {
@@ -140,14 +145,16 @@ void Tab::take(const std::string& text) {
   // The API's answers are JSON already: put in as they are, not parsed again
   // (a session at hours of play is megabytes, and this thread runs the frames).
   const auto replyWith = [self = shared_from_this(), id](const Answer& answer) {
-    const std::string body = answer.type == "application/json" && !answer.body.empty() ? answer.body : dump(answer.body);
-    self->send(R"({"type":"reply","id":)" + id.dump() + R"(,"status":)" + std::to_string(answer.status) +
-                   R"(,"body":)" + body + "}",
+    const std::string body =
+        answer.type == "application/json" && !answer.body.empty() ? answer.body : dump(answer.body);
+    self->send(R"({"type":"reply","id":)" + id.dump() + R"(,"status":)" +
+                   std::to_string(answer.status) + R"(,"body":)" + body + "}",
                false);
   };
   if (!id.is_number_integer() || !request.value("method", json()).is_string() ||
       !request.value("path", json()).is_string())
-    return replyWith(errorAnswer(400, "a request is {\"id\": a number, \"method\", \"path\", \"body\"}"));
+    return replyWith(
+        errorAnswer(400, "a request is {\"id\": a number, \"method\", \"path\", \"body\"}"));
   ApiCall call;
   call.method = request["method"];
   call.path = request["path"];

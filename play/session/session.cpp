@@ -10,8 +10,9 @@ using nlohmann::json;
 
 // What the plugin shows and does; the frame number and the clock are the
 // session's own inputs, so they are not part of it.
-constexpr const char* kObservable[] = {"lines",   "calls",  "player", "marker",   "blips",     "logCount",
-                                       "logLast", "screen", "ground", "bindings", "logEnabled"};
+constexpr const char* kObservable[] = {"lines",  "calls",    "player",    "marker",
+                                       "blips",  "logCount", "logLast",   "screen",
+                                       "ground", "bindings", "logEnabled"};
 
 }  // namespace
 
@@ -33,7 +34,9 @@ void append(std::string& list, const std::string& item) {
   list += item;
 }
 
-std::string text(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string text(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 }  // namespace
 
@@ -51,7 +54,8 @@ void recordFrame(Session& session, std::uint32_t ms, const std::string& observab
   append(session.frames, text(changed));
 }
 
-void recordRestart(Session& session, const std::string& settings, const char* why, const json& world) {
+void recordRestart(Session& session, const std::string& settings, const char* why,
+                   const json& world) {
   json step = {{"do", "restart"}, {"settings", settings}};
   if (std::string(why) != "save") step["why"] = why;
   if (!world.is_null()) step["world"] = world;
@@ -59,9 +63,9 @@ void recordRestart(Session& session, const std::string& settings, const char* wh
 }
 
 std::string sessionJson(const Session& session) {
-  const json head = {{"format", kSessionFormat}, {"version", kSessionVersion}, {"host", session.host},
-                     {"settings", session.settings}, {"log", session.log},
-                     {"frameCount", session.frameCount}};
+  const json head = {{"format", kSessionFormat}, {"version", kSessionVersion},
+                     {"host", session.host},     {"settings", session.settings},
+                     {"log", session.log},       {"frameCount", session.frameCount}};
   std::string whole = text(head);
   whole.pop_back();  // the closing brace: the steps and frames follow
   // Piece by piece into the one buffer: hours of frames are megabytes, and
@@ -75,11 +79,13 @@ std::string sessionJson(const Session& session) {
   return whole;
 }
 
-bool splitState(const std::string& line, std::uint64_t& frame, std::uint32_t& tick, std::string& observable) {
+bool splitState(const std::string& line, std::uint64_t& frame, std::uint32_t& tick,
+                std::string& observable) {
   unsigned long long number = 0;
   unsigned clock = 0;
   int length = 0;
-  if (std::sscanf(line.c_str(), "{\"frame\":%llu,\"tick\":%u,%n", &number, &clock, &length) != 2 || length == 0)
+  if (std::sscanf(line.c_str(), "{\"frame\":%llu,\"tick\":%u,%n", &number, &clock, &length) != 2 ||
+      length == 0)
     return false;
   frame = number;
   tick = clock;
@@ -99,7 +105,8 @@ json changedFields(const json& previous, const json& state) {
 std::string frameDifference(const json& expected, const json& found) {
   for (const char* field : kObservable) {
     const json& want = expected.contains(field) ? expected[field] : json();
-    const std::string differs = firstDifference(want, found.contains(field) ? found[field] : json(), field);
+    const std::string differs =
+        firstDifference(want, found.contains(field) ? found[field] : json(), field);
     if (!differs.empty()) return differs;
   }
   return "";
@@ -110,22 +117,25 @@ std::string firstDifference(const json& expected, const json& found, const std::
   if (expected.is_object() && found.is_object()) {
     for (auto& [key, value] : expected.items()) {
       const std::string inner = path.empty() ? key : path + "." + key;
-      const std::string differs = firstDifference(value, found.contains(key) ? found[key] : json(), inner);
+      const std::string differs =
+          firstDifference(value, found.contains(key) ? found[key] : json(), inner);
       if (!differs.empty()) return differs;
     }
     for (auto& [key, value] : found.items())
-      if (!expected.contains(key)) return (path.empty() ? key : path + "." + key) + ": not expected, found " + value.dump();
+      if (!expected.contains(key))
+        return (path.empty() ? key : path + "." + key) + ": not expected, found " + value.dump();
   }
   if (expected.is_array() && found.is_array()) {
     const std::size_t common = std::min(expected.size(), found.size());
     for (std::size_t k = 0; k < common; ++k) {
-      const std::string differs = firstDifference(expected[k], found[k], path + "[" + std::to_string(k) + "]");
+      const std::string differs =
+          firstDifference(expected[k], found[k], path + "[" + std::to_string(k) + "]");
       if (!differs.empty()) return differs;
     }
     return path + ": expected " + std::to_string(expected.size()) + " entries, found " +
-           std::to_string(found.size()) + (expected.size() > found.size()
-               ? " (missing " + expected[common].dump() + ")"
-               : " (extra " + found[common].dump() + ")");
+           std::to_string(found.size()) +
+           (expected.size() > found.size() ? " (missing " + expected[common].dump() + ")"
+                                           : " (extra " + found[common].dump() + ")");
   }
   return path + ": expected " + expected.dump() + ", found " + found.dump();
 }

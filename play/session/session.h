@@ -20,13 +20,13 @@ inline constexpr int kOldestSessionVersion = 1;
 // Steps and frame records are kept as the JSON text they are written as, so
 // an hour of play costs a few hundred kilobytes and a download is a copy.
 struct Session {
-  std::string steps;                                // inputs, frames (their ms) and restarts, one a line
-  std::string frames;                               // what changed, by frame number, one a line
-  nlohmann::json last = nlohmann::json::object();   // the latest frame's observable state
-  std::string lastText;                             // ... as the game sent it
+  std::string steps;   // inputs, frames (their ms) and restarts, one a line
+  std::string frames;  // what changed, by frame number, one a line
+  nlohmann::json last = nlohmann::json::object();  // the latest frame's observable state
+  std::string lastText;                            // ... as the game sent it
   std::uint64_t frameCount = 0;
-  std::string settings;                             // trovelyn.ini at the start
-  std::vector<std::string> log;                     // coordinates.txt at the start
+  std::string settings;          // trovelyn.ini at the start
+  std::vector<std::string> log;  // coordinates.txt at the start
   std::string host;
 };
 
@@ -43,7 +43,8 @@ std::string sessionJson(const Session& session);
 
 // A game's state line split into its frame number, its tick and the rest
 // (itself a JSON object); false when the line is no state.
-bool splitState(const std::string& line, std::uint64_t& frame, std::uint32_t& tick, std::string& observable);
+bool splitState(const std::string& line, std::uint64_t& frame, std::uint32_t& tick,
+                std::string& observable);
 
 // The observable fields of state that differ from previous (all of them when
 // previous is empty).

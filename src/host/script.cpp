@@ -3,9 +3,9 @@
 #include "input/keyboard.h"
 #include "input/settings.h"
 #include "menu/menus.h"
-#include "screen/text.h"
 #include "movement/position_log.h"
 #include "platform/host.h"
+#include "screen/text.h"
 
 void runScript() {
   loadSettings();

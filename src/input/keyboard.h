@@ -25,6 +25,6 @@ extern KeySlot keySlots[kKeySlotCount];
 // Registered with the host; called for every keyboard message.
 void handleKeyboardEvent(DWORD key, WORD repeats, BYTE scanCode, BOOL isExtended, BOOL isWithAlt,
                          BOOL wasDownBefore, BOOL isUpNow);
-bool keyHeld(std::uint32_t code);    // last message a key-down less than 5000 ms old
-bool keyTapped(std::uint32_t code);  // last message a key-up less than 100 ms old
+bool keyHeld(std::uint32_t code);       // last message a key-down less than 5000 ms old
+bool keyTapped(std::uint32_t code);     // last message a key-up less than 100 ms old
 void clearKeySlot(std::uint32_t code);  // forget the key until its next message

@@ -2,10 +2,10 @@
 
 #include "input/keyboard.h"
 #include "input/settings.h"
-#include "screen/text.h"
 #include "movement/position_log.h"
 #include "platform/host.h"
 #include "platform/win32.h"
+#include "screen/text.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/native.h"
-#include "screen/text.h"
 #include "menu/cycle.h"
 #include "menu/layout.h"
 #include "movement/teleport.h"
+#include "platform/native.h"
+#include "screen/text.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <fstream>
 
-#include "platform/native.h"
-#include "movement/player.h"
 #include "input/keyboard.h"
 #include "input/settings.h"
 #include "movement/log_line.h"
+#include "movement/player.h"
+#include "platform/native.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <iterator>
 
-#include "platform/native.h"
 #include "movement/player.h"
 #include "platform/host.h"
+#include "platform/native.h"
 
 namespace {
 

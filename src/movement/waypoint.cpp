@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "movement/teleport.h"
 #include "platform/native.h"
 #include "screen/text.h"
-#include "movement/teleport.h"
 
 namespace {
 

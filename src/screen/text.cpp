@@ -1,9 +1,9 @@
 #include "screen/text.h"
 
+#include <string>
+
 #include "platform/native.h"
 #include "platform/win32.h"
-
-#include <string>
 
 namespace {
 

@@ -32,15 +32,15 @@ void stopScript();                  // tears a parked script down
 bool onScriptSide();
 
 // The plugin binary: the DLL entry point on Linux, LoadLibrary on Windows.
-void* attachPlugin();               // returns the module handle given to the entry point
+void* attachPlugin();  // returns the module handle given to the entry point
 void detachPlugin();
 
 // Delivered to the handler at the current tick.
 void deliverKey(const KeyMessage& message);
 void deliverKeysUntil(std::uint32_t tick);
 
-void frameStarted();                // the text layer starts a fresh screen
-void frameEnded();                  // ... and shows what the frame drew
+void frameStarted();  // the text layer starts a fresh screen
+void frameEnded();    // ... and shows what the frame drew
 void recordHostCall(const char* name, std::uint64_t a = 0, std::uint64_t b = 0, int argCount = 0);
 
 }  // namespace detail

@@ -13,10 +13,9 @@ std::vector<KeyMessage> pending;  // in order of delivery
 void scheduleKey(const KeyMessage& message) {
   // Ordered by distance from now, so a schedule across the wrap keeps its order.
   const std::uint32_t base = now();
-  auto later = std::upper_bound(pending.begin(), pending.end(), message,
-                                [base](const KeyMessage& a, const KeyMessage& b) {
-                                  return a.time - base < b.time - base;
-                                });
+  auto later = std::upper_bound(
+      pending.begin(), pending.end(), message,
+      [base](const KeyMessage& a, const KeyMessage& b) { return a.time - base < b.time - base; });
   pending.insert(later, message);
 }
 

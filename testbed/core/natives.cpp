@@ -60,8 +60,12 @@ std::string hex(std::uint64_t hash) {
 
 float detail::NativeArgs::f(std::size_t k) const { return floatFromSlot(slots[k]); }
 
-std::int32_t Call::i(std::size_t k) const { return static_cast<std::int32_t>(args.at(k) & 0xFFFFFFFFu); }
-std::uint32_t Call::u(std::size_t k) const { return static_cast<std::uint32_t>(args.at(k) & 0xFFFFFFFFu); }
+std::int32_t Call::i(std::size_t k) const {
+  return static_cast<std::int32_t>(args.at(k) & 0xFFFFFFFFu);
+}
+std::uint32_t Call::u(std::size_t k) const {
+  return static_cast<std::uint32_t>(args.at(k) & 0xFFFFFFFFu);
+}
 float Call::f(std::size_t k) const { return floatFromSlot(args.at(k)); }
 std::string Call::s(std::size_t k) const { return strings.at(k); }
 
@@ -72,12 +76,24 @@ std::vector<std::string> Call::describeArgs() const {
     const char kind = info && k < std::strlen(info->argKinds) ? info->argKinds[k] : 'u';
     char piece[64];
     switch (kind) {
-      case 'i': std::snprintf(piece, sizeof piece, "%" PRId32, i(k)); break;
-      case 'f': std::snprintf(piece, sizeof piece, "%g", static_cast<double>(f(k))); break;
-      case 's': texts.push_back("\"" + strings[k] + "\""); continue;
-      case 'p': std::snprintf(piece, sizeof piece, "&"); break;
-      case 'r': texts.push_back("&" + strings[k]); continue;
-      default: std::snprintf(piece, sizeof piece, "%" PRIu64, args[k]); break;
+      case 'i':
+        std::snprintf(piece, sizeof piece, "%" PRId32, i(k));
+        break;
+      case 'f':
+        std::snprintf(piece, sizeof piece, "%g", static_cast<double>(f(k)));
+        break;
+      case 's':
+        texts.push_back("\"" + strings[k] + "\"");
+        continue;
+      case 'p':
+        std::snprintf(piece, sizeof piece, "&");
+        break;
+      case 'r':
+        texts.push_back("&" + strings[k]);
+        continue;
+      default:
+        std::snprintf(piece, sizeof piece, "%" PRIu64, args[k]);
+        break;
     }
     texts.push_back(piece);
   }

@@ -114,7 +114,8 @@ void scriptUnregister(ScriptFn script) {
 }
 
 void keyboardHandlerRegister(KeyboardHandlerFn handler) {
-  detail::recordHostCall("keyboardHandlerRegister", reinterpret_cast<std::uintptr_t>(handler), 0, 1);
+  detail::recordHostCall("keyboardHandlerRegister", reinterpret_cast<std::uintptr_t>(handler), 0,
+                         1);
   registeredHandler = handler;
 }
 

@@ -63,11 +63,15 @@ bool nearPoint(const Entity& entity, float x, float y) {
 bool groundAnswers(float x, float y, float z) {
   const GroundModel& ground = theWorld.ground;
   switch (ground.kind) {
-    case GroundKind::None: return false;
-    case GroundKind::Flat: return true;
-    case GroundKind::AtOrAbove: return z >= ground.height;
+    case GroundKind::None:
+      return false;
+    case GroundKind::Flat:
+      return true;
+    case GroundKind::AtOrAbove:
+      return z >= ground.height;
     case GroundKind::Collision:
-      return z >= ground.height && (nearPoint(theWorld.ped, x, y) || nearPoint(theWorld.vehicle, x, y));
+      return z >= ground.height &&
+             (nearPoint(theWorld.ped, x, y) || nearPoint(theWorld.vehicle, x, y));
   }
   return false;
 }
@@ -102,7 +106,8 @@ void textEdge(const NativeArgs& a, std::uint64_t*) {
 }
 void beginTextEntry(const NativeArgs& a, std::uint64_t*) {
   const char* type = a.p<const char>(0);
-  if (!type || std::strcmp(type, "STRING") != 0) reportError("text entry of a type other than STRING");
+  if (!type || std::strcmp(type, "STRING") != 0)
+    reportError("text entry of a type other than STRING");
   entryOpen = true;
   entryText.clear();
 }
@@ -138,7 +143,8 @@ void pedInAnyVehicle(const NativeArgs& a, std::uint64_t* r) {
   setResultInt(r, a.i(0) == theWorld.ped.handle && theWorld.inVehicle ? 1 : 0);
 }
 void vehiclePedIsUsing(const NativeArgs& a, std::uint64_t* r) {
-  setResultInt(r, a.i(0) == theWorld.ped.handle && theWorld.inVehicle ? theWorld.vehicle.handle : 0);
+  setResultInt(r,
+               a.i(0) == theWorld.ped.handle && theWorld.inVehicle ? theWorld.vehicle.handle : 0);
 }
 void setEntityPosition(const NativeArgs& a, std::uint64_t*) {
   Entity* entity = entityByHandle(a.i(0));
@@ -272,9 +278,7 @@ void detail::frameEnded() {
 
 World& world() { return theWorld; }
 
-void setMarker(Vec3 position) {
-  theWorld.mapBlips.push_back({nextBlipHandle++, 4, position});
-}
+void setMarker(Vec3 position) { theWorld.mapBlips.push_back({nextBlipHandle++, 4, position}); }
 
 void setResolution(std::int32_t width, std::int32_t height) {
   theWorld.screenWidth = width;

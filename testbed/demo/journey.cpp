@@ -18,13 +18,20 @@ constexpr std::uint32_t kF5 = 0x74, kF7 = 0x76, kNumpad0 = 0x60, kNumpad2 = 0x62
 
 const char* keyName(std::uint32_t code) {
   switch (code) {
-    case kF5: return "F5 (open)";
-    case kF7: return "F7 (write position)";
-    case kNumpad0: return "Numpad 0 (back)";
-    case kNumpad2: return "Numpad 2 (down)";
-    case kNumpad5: return "Numpad 5 (select)";
-    case kNumpad8: return "Numpad 8 (up)";
-    default: return "?";
+    case kF5:
+      return "F5 (open)";
+    case kF7:
+      return "F7 (write position)";
+    case kNumpad0:
+      return "Numpad 0 (back)";
+    case kNumpad2:
+      return "Numpad 2 (down)";
+    case kNumpad5:
+      return "Numpad 5 (select)";
+    case kNumpad8:
+      return "Numpad 8 (up)";
+    default:
+      return "?";
   }
 }
 
@@ -34,7 +41,8 @@ tb::Vec3 lastPosition{};
 bool sameScreen(const std::vector<tb::TextLine>& a, const std::vector<tb::TextLine>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t k = 0; k < a.size(); ++k)
-    if (a[k].text != b[k].text || a[k].y != b[k].y || a[k].r != b[k].r || a[k].g != b[k].g) return false;
+    if (a[k].text != b[k].text || a[k].y != b[k].y || a[k].r != b[k].r || a[k].g != b[k].g)
+      return false;
   return true;
 }
 
@@ -46,9 +54,10 @@ void showFrame() {
   lastScreen = lines;
   lastPosition = at;
   std::printf("  frame %llu, %u ms: player at (%g, %g, %g) heading %g\n",
-              static_cast<unsigned long long>(tb::frameNumber()), tb::now(), static_cast<double>(at.x),
-              static_cast<double>(at.y), static_cast<double>(at.z),
-              static_cast<double>(tb::world().inVehicle ? tb::world().vehicle.heading : tb::world().ped.heading));
+              static_cast<unsigned long long>(tb::frameNumber()), tb::now(),
+              static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z),
+              static_cast<double>(tb::world().inVehicle ? tb::world().vehicle.heading
+                                                        : tb::world().ped.heading));
   if (lines.empty()) std::printf("    (nothing drawn)\n");
   for (const auto& line : lines) {
     const bool highlighted = line.r == 246 && line.g == 156;
@@ -129,7 +138,8 @@ int main() {
   run(200);
 
   std::ifstream log("coordinates.txt");
-  std::printf("\n== coordinates.txt\n%s", std::string(std::istreambuf_iterator<char>(log), {}).c_str());
+  std::printf("\n== coordinates.txt\n%s",
+              std::string(std::istreambuf_iterator<char>(log), {}).c_str());
   tb::unloadPlugin();
   for (const auto& problem : tb::errors()) std::printf("testbed problem: %s\n", problem.c_str());
   return tb::errors().empty() ? 0 : 1;

@@ -5,9 +5,13 @@
 
 extern "C" {
 
-void scriptRegister(HMODULE module, ScriptFunction script) { tb::host::scriptRegister(module, script); }
+void scriptRegister(HMODULE module, ScriptFunction script) {
+  tb::host::scriptRegister(module, script);
+}
 void scriptUnregister(ScriptFunction script) { tb::host::scriptUnregister(script); }
-void keyboardHandlerRegister(KeyboardHandler handler) { tb::host::keyboardHandlerRegister(handler); }
+void keyboardHandlerRegister(KeyboardHandler handler) {
+  tb::host::keyboardHandlerRegister(handler);
+}
 void keyboardHandlerUnregister(KeyboardHandler handler) {
   tb::host::keyboardHandlerUnregister(handler);
 }

@@ -13,13 +13,15 @@ char moduleStandIn;
 
 void* attachPlugin() {
   auto* module = reinterpret_cast<HMODULE>(&moduleStandIn);
-  if (DllMain(module, DLL_PROCESS_ATTACH, nullptr) != TRUE) reportError("process attach returned FALSE");
+  if (DllMain(module, DLL_PROCESS_ATTACH, nullptr) != TRUE)
+    reportError("process attach returned FALSE");
   return module;
 }
 
 void detachPlugin() {
   auto* module = reinterpret_cast<HMODULE>(&moduleStandIn);
-  if (DllMain(module, DLL_PROCESS_DETACH, nullptr) != TRUE) reportError("process detach returned FALSE");
+  if (DllMain(module, DLL_PROCESS_DETACH, nullptr) != TRUE)
+    reportError("process detach returned FALSE");
 }
 
 }  // namespace tb::detail

@@ -363,9 +363,8 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
   bytes.clear();
   const FileState state = path != nullptr ? readFile(path, bytes) : FileState::Unreadable;
   if (section == nullptr)
-    return listSectionNames(state == FileState::Unreadable ? std::vector<Section>(1)
-                                                           : parsed(bytes),
-                            buffer, size);
+    return listSectionNames(
+        state == FileState::Unreadable ? std::vector<Section>(1) : parsed(bytes), buffer, size);
   const std::string fallback = trimmedDefault(defaultValue);
   if (state == FileState::Unreadable) {
     const std::size_t copied = fallback.size() < size - 1 ? fallback.size() : size - 1;

@@ -47,8 +47,8 @@ bool redirectImport(HMODULE module, const char* dllName, const char* function, v
   auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
   const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   if (dir.VirtualAddress == 0) return false;
-  for (auto* desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); desc->Name;
-       ++desc) {
+  for (auto* desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
+       desc->Name; ++desc) {
     if (_stricmp(reinterpret_cast<const char*>(base + desc->Name), dllName) != 0) continue;
     auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->OriginalFirstThunk);
     auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->FirstThunk);
@@ -76,7 +76,8 @@ void* attachPlugin() {
     reportError("could not load " + path + " (error " + std::to_string(GetLastError()) + ")");
     return nullptr;
   }
-  if (!redirectImport(plugin, "KERNEL32.dll", "GetTickCount", reinterpret_cast<void*>(&virtualTickCount)))
+  if (!redirectImport(plugin, "KERNEL32.dll", "GetTickCount",
+                      reinterpret_cast<void*>(&virtualTickCount)))
     reportError("trovelyn.asi does not import GetTickCount from KERNEL32.dll");
   return plugin;
 }

@@ -20,13 +20,37 @@ extern "C" {
 
 void testbedInstallHost(const TestbedHostTable* table) { host = *table; }
 
-void scriptRegister(HMODULE module, void (*script)()) { requireHost(); host.scriptRegister(module, script); }
-void scriptUnregister(void (*script)()) { requireHost(); host.scriptUnregister(script); }
-void keyboardHandlerRegister(void* handler) { requireHost(); host.keyboardHandlerRegister(handler); }
-void keyboardHandlerUnregister(void* handler) { requireHost(); host.keyboardHandlerUnregister(handler); }
-void scriptWait(DWORD ms) { requireHost(); host.scriptWait(ms); }
-void nativeInit(std::uint64_t hash) { requireHost(); host.nativeInit(hash); }
-void nativePush64(std::uint64_t value) { requireHost(); host.nativePush64(value); }
-std::uint64_t* nativeCall() { requireHost(); return host.nativeCall(); }
+void scriptRegister(HMODULE module, void (*script)()) {
+  requireHost();
+  host.scriptRegister(module, script);
+}
+void scriptUnregister(void (*script)()) {
+  requireHost();
+  host.scriptUnregister(script);
+}
+void keyboardHandlerRegister(void* handler) {
+  requireHost();
+  host.keyboardHandlerRegister(handler);
+}
+void keyboardHandlerUnregister(void* handler) {
+  requireHost();
+  host.keyboardHandlerUnregister(handler);
+}
+void scriptWait(DWORD ms) {
+  requireHost();
+  host.scriptWait(ms);
+}
+void nativeInit(std::uint64_t hash) {
+  requireHost();
+  host.nativeInit(hash);
+}
+void nativePush64(std::uint64_t value) {
+  requireHost();
+  host.nativePush64(value);
+}
+std::uint64_t* nativeCall() {
+  requireHost();
+  return host.nativeCall();
+}
 
 }  // extern "C"

@@ -44,7 +44,8 @@ TEST_F(Journey, FromTheOpenKeyToArrivalAndBackOut) {
 
   // The position log works inside a menu.
   menu::press(vk::kF7);
-  EXPECT_EQ(readFile("coordinates.txt"), std::string("1, 439.377f, 6461.72f, 28.7418f, 213.369f") + kLineEnd);
+  EXPECT_EQ(readFile("coordinates.txt"),
+            std::string("1, 439.377f, 6461.72f, 28.7418f, 213.369f") + kLineEnd);
 
   menu::back();
   EXPECT_EQ(menu::title(), "Teleporter Menu");

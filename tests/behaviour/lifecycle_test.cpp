@@ -19,14 +19,16 @@ std::vector<std::string> hostCallNames() {
 
 TEST_F(Lifecycle, AttachRegistersScriptThenHandlerAndDetachWithdrawsBoth) {
   tb::loadPlugin();
-  EXPECT_EQ(hostCallNames(), (std::vector<std::string>{"scriptRegister", "keyboardHandlerRegister"}));
+  EXPECT_EQ(hostCallNames(),
+            (std::vector<std::string>{"scriptRegister", "keyboardHandlerRegister"}));
   EXPECT_TRUE(tb::scriptRegistered());
   EXPECT_TRUE(tb::keyboardHandlerRegistered());
   const auto registered = tb::trace();
   tb::runFrames(3);
   tb::clearTrace();
   tb::unloadPlugin();
-  EXPECT_EQ(hostCallNames(), (std::vector<std::string>{"scriptUnregister", "keyboardHandlerUnregister"}));
+  EXPECT_EQ(hostCallNames(),
+            (std::vector<std::string>{"scriptUnregister", "keyboardHandlerUnregister"}));
   // The same script and handler that were registered are withdrawn.
   EXPECT_EQ(tb::trace()[0].args[0], registered[0].args[1]);
   EXPECT_EQ(tb::trace()[1].args[0], registered[1].args[0]);

@@ -105,8 +105,11 @@ TEST_P(NoMarkerMessage, Lasts2500msAndTheMenuStaysOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Waypoint, NoMarkerMessage,
-                         ::testing::Values(std::uint32_t{100000}, std::uint32_t{0xFFFFFFFFu - 1500}),
-                         [](const auto& param) { return param.index == 0 ? "Ordinary" : "AcrossTheWrap"; });
+                         ::testing::Values(std::uint32_t{100000},
+                                           std::uint32_t{0xFFFFFFFFu - 1500}),
+                         [](const auto& param) {
+                           return param.index == 0 ? "Ordinary" : "AcrossTheWrap";
+                         });
 
 TEST_F(Waypoint, LandsTwoAboveTheGroundFacingNorth) {
   tb::world().ped.heading = 123.0f;

@@ -1,7 +1,6 @@
 // Replacing a kept file whole or not at all, with every write, flush and
 // rename failing in turn.
 #include "replace_file.h"
-#include "replace_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "replace_files.h"
 #include "support/failing_calls.h"
 
 namespace {

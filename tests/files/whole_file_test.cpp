@@ -31,7 +31,8 @@ TEST(WholeFile, LinesEndAtLfOrCrLfAndALastLineEndStartsNoLine) {
   };
   for (const LinesCase& c : cases) {
     const std::vector<std::string_view> found = files::linesOf(c.text);
-    EXPECT_EQ(std::vector<std::string>(found.begin(), found.end()), c.lines) << '"' << c.text << '"';
+    EXPECT_EQ(std::vector<std::string>(found.begin(), found.end()), c.lines)
+        << '"' << c.text << '"';
   }
 }
 

@@ -1,8 +1,8 @@
 // Who reaches the real trovelyn-web and what they reach: pages of other
 // names and origins are refused before the game hears of them, paths lead
 // nowhere outside the page folder, and other machines find nothing listening.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -28,14 +28,18 @@ TEST_F(Limits, RequestsFromElsewhereAreRefusedBeforeTheyReachTheGame) {
     int status;
   };
   const Case cases[] = {
-      {"rebound name", "GET /api/settings", "Host: evil.example:" + std::to_string(server.port) + "\r\n", "", 403},
-      {"other site", "POST /api/key", "Origin: http://evil.example\r\nContent-Type: application/json\r\n", key, 403},
-      {"form post", "POST /api/key", "Content-Type: application/x-www-form-urlencoded\r\n", key, 415},
+      {"rebound name", "GET /api/settings",
+       "Host: evil.example:" + std::to_string(server.port) + "\r\n", "", 403},
+      {"other site", "POST /api/key",
+       "Origin: http://evil.example\r\nContent-Type: application/json\r\n", key, 403},
+      {"form post", "POST /api/key", "Content-Type: application/x-www-form-urlencoded\r\n", key,
+       415},
       {"text/plain post", "POST /api/key", own + "Content-Type: text/plain\r\n", key, 415},
-      {"settings from another site", "PUT /api/settings", "Origin: http://evil.example\r\nContent-Type: text/plain\r\n",
-       "[CONTROLS]\nOPEN=VK_F9\n", 403},
-      {"settings as a form", "PUT /api/settings", "Content-Type: application/x-www-form-urlencoded\r\n",
-       "[CONTROLS]\nOPEN=VK_F9\n", 415},
+      {"settings from another site", "PUT /api/settings",
+       "Origin: http://evil.example\r\nContent-Type: text/plain\r\n", "[CONTROLS]\nOPEN=VK_F9\n",
+       403},
+      {"settings as a form", "PUT /api/settings",
+       "Content-Type: application/x-www-form-urlencoded\r\n", "[CONTROLS]\nOPEN=VK_F9\n", 415},
       {"NUL before a second extension", "GET /style.css%00.html", "", "", 400},
       {"escaped control byte", "GET /style%0a.css", "", "", 400},
       {"raw control byte", "GET /style\x01.css", "", "", 400},

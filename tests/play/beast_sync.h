@@ -38,8 +38,10 @@ inline bool connectStream(boost::asio::io_context& context, boost::beast::tcp_st
   }
   const boost::asio::ip::tcp::endpoint endpoint(to, static_cast<unsigned short>(port));
   stream.expires_after(std::chrono::seconds(seconds));
-  failed = runOperation(context, [&](auto done) { stream.async_connect(endpoint, std::move(done)); });
-  if (failed) error = "cannot connect to " + address + ":" + std::to_string(port) + ": " + failed.message();
+  failed =
+      runOperation(context, [&](auto done) { stream.async_connect(endpoint, std::move(done)); });
+  if (failed)
+    error = "cannot connect to " + address + ":" + std::to_string(port) + ": " + failed.message();
   return !failed;
 }
 

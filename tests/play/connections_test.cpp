@@ -29,9 +29,10 @@ TEST_F(Limits, SlowClientsAndOpenStreamsLeaveRoomForThePage) {
   std::vector<int> streams;
   for (int k = 0; k < 8; ++k) {
     streams.push_back(connectTo(server.port));
-    sendAll(streams.back(), "GET /api/ws HTTP/1.1\r\nHost: " + host +
-                                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
-                                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
+    sendAll(streams.back(),
+            "GET /api/ws HTTP/1.1\r\nHost: " + host +
+                "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
   }
   // Forty clients sending a head one line a second, for at most 15 lines.
   constexpr int kSlow = 40, kLines = 15;
@@ -44,8 +45,9 @@ TEST_F(Limits, SlowClientsAndOpenStreamsLeaveRoomForThePage) {
         if (slow[k] < 0) continue;
         char buffer[512];
         const ssize_t got = recv(slow[k], buffer, sizeof buffer, MSG_DONTWAIT);
-        const bool cut = got == 0 || (got < 0 && errno != EAGAIN) ||
-                         !sendAll(slow[k], line == 0 ? "GET /api/state HTTP/1.1\r\n" : "X-Slow: 1\r\n");
+        const bool cut =
+            got == 0 || (got < 0 && errno != EAGAIN) ||
+            !sendAll(slow[k], line == 0 ? "GET /api/state HTTP/1.1\r\n" : "X-Slow: 1\r\n");
         if (got > 0) lastWords[k].assign(buffer, static_cast<std::size_t>(got));
         if (got > 0 || cut) {
           close(slow[k]);
@@ -60,7 +62,8 @@ TEST_F(Limits, SlowClientsAndOpenStreamsLeaveRoomForThePage) {
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   for (int round = 0; round < 3; ++round) {
-    const std::string stepped = request("POST /api/step", "Content-Type: application/json\r\n", R"({"frames":2})");
+    const std::string stepped =
+        request("POST /api/step", "Content-Type: application/json\r\n", R"({"frames":2})");
     EXPECT_EQ(statusOf(stepped), 200) << "round " << round << "\n" << stepped.substr(0, 200);
     const std::string answer = request("GET /api/state");
     EXPECT_EQ(statusOf(answer), 200) << "round " << round;
@@ -113,8 +116,9 @@ TEST_F(OwnFolders, EachDeadlineEndsItsConnectionOnTime) {
   std::thread trickle([&] {
     const int fd = testing_support::connectTo(server.port, 30);
     const auto start = Clock::now();
-    testing_support::sendAll(fd, "POST /api/step HTTP/1.1\r\n" + host +
-                                     "Content-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"frames\":");
+    testing_support::sendAll(
+        fd, "POST /api/step HTTP/1.1\r\n" + host +
+                "Content-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"frames\":");
     trickleSaid = testing_support::readAll(fd);
     trickledFor = secondsSince(start);
     close(fd);
@@ -140,7 +144,8 @@ TEST_F(Connections, OpenTabsCountAgainstTheConnectionLimit) {
     tabs.push_back(testing_support::openWebSocket(port));
     ASSERT_EQ(tabs.back().status, 101) << "tab " << k << ": " << tabs.back().error;
   }
-  const std::string get = "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+  const std::string get =
+      "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
   EXPECT_EQ(testing_support::statusOf(testing_support::ask(port, get, 3)), 503);
   tabs.pop_back();
   const std::string again = testing_support::askUntil(port, get, 200, 3);

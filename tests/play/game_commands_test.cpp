@@ -66,7 +66,8 @@ TEST_F(Game, GettingInAndOutKeepsWhereThePlayerStandsAndFaces) {
       "ped":{"x":10.5,"y":-20,"z":30,"heading":90,"placed":true,"placedAt":4000},
       "vehicle":{"x":-500,"y":600,"z":7,"heading":180,"placed":false,"placedAt":0},
       "inVehicle":false,"width":1280,"height":720,"ground":1,"mapBlips":[]})");
-  const json standing = json::parse(R"({"x":10.5,"y":-20.0,"z":30.0,"heading":90.0,"inVehicle":false})");
+  const json standing =
+      json::parse(R"({"x":10.5,"y":-20.0,"z":30.0,"heading":90.0,"inVehicle":false})");
   EXPECT_EQ(ask({{"do", "restore"}, {"world", world}})["player"], standing);
   json driving = standing;
   driving["inVehicle"] = true;
@@ -108,7 +109,8 @@ TEST_F(Game, CommandsItDoesNotTakeAreRefusedByName) {
       {json::array({"frame"}), "unknown command \"\""},
       {{{"do", "restore"}, {"world", {{"tick", 5}}}}, "not a saved world"},
   };
-  for (const auto& [command, error] : refused) EXPECT_EQ(ask(command), (json{{"error", error}})) << command.dump();
+  for (const auto& [command, error] : refused)
+    EXPECT_EQ(ask(command), (json{{"error", error}})) << command.dump();
   const json longest = ask({{"do", "frame"}, {"ms", 1000}});
   EXPECT_EQ(longest["frame"], 1);
   EXPECT_EQ(longest["tick"], 2000);

@@ -28,7 +28,8 @@ using Connections = testing_support::Server;
 // missing field fails a check instead of throwing.
 json messageOf(testing_support::WebSocket& tab, int ms = 5000) {
   std::string text;
-  const json message = testing_support::readMessage(tab, text, ms) ? json::parse(text, nullptr, false) : json();
+  const json message =
+      testing_support::readMessage(tab, text, ms) ? json::parse(text, nullptr, false) : json();
   return message.is_object() ? message : json::object();
 }
 
@@ -41,7 +42,8 @@ class Supervised : public testing_support::Server {
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     for (; Clock::now() < deadline; std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
       const std::vector<pid_t> games = testing_support::childrenOf(server.pid);
-      if (bodyObject(request(client, "GET", "/api/state")).value("game", 0) == number && games.size() == 1)
+      if (bodyObject(request(client, "GET", "/api/state")).value("game", 0) == number &&
+          games.size() == 1)
         return games[0];
     }
     ADD_FAILURE() << "game " << number << " is not running";
@@ -70,7 +72,8 @@ TEST_F(Supervised, AKilledGameComesBackAsItWasLeft) {
   ASSERT_EQ(message.value("type", ""), "restart") << message.dump().substr(0, 200);
   const json first = messageOf(tab);
   EXPECT_EQ(first.value("type", ""), "frame") << first.dump().substr(0, 200);
-  EXPECT_EQ(first.value("state", json::object()).value("player", json::object()).value("x", 0.0), -2000)
+  EXPECT_EQ(first.value("state", json::object()).value("player", json::object()).value("x", 0.0),
+            -2000)
       << "the new game's first frame";
 
   post("/api/marker", R"({"x":100,"y":200})");
@@ -99,7 +102,8 @@ TEST_F(Supervised, ASaveBringsBackAGameGivenUpOn) {
   ASSERT_EQ(request(client, "GET", "/api/state").status, 503) << "the game was not given up on";
   EXPECT_EQ(put("[CONTROLS]\nOPEN=VK_F6\n"), (json{{"restarting", true}}));
   EXPECT_EQ(get("/api/state").value("game", 0), 4);
-  EXPECT_EQ(texts(tapKey("F6")), (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
+  EXPECT_EQ(texts(tapKey("F6")),
+            (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
   killGame(4);
   EXPECT_GT(gameNumbered(5), 0) << "one death after the save gave up on the game";
 }
@@ -110,13 +114,15 @@ TEST_F(Supervised, AStepCutShortByADeathSaysSo) {
   Answer stepped;
   std::thread stepping([&] {
     testing_support::HttpClient own = testing_support::httpClient(port);
-    stepped = request(own, "POST", "/api/step", R"({"frames":36000})", {{"Content-Type", "application/json"}});
+    stepped = request(own, "POST", "/api/step", R"({"frames":36000})",
+                      {{"Content-Type", "application/json"}});
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   killGame(1);
   stepping.join();
   EXPECT_EQ(stepped.status, 503) << stepped.body.substr(0, 200);
-  EXPECT_NE(bodyObject(stepped).value("error", "").find("stopped"), std::string::npos) << stepped.body.substr(0, 200);
+  EXPECT_NE(bodyObject(stepped).value("error", "").find("stopped"), std::string::npos)
+      << stepped.body.substr(0, 200);
 }
 
 // A game that stops answering is killed and replaced, and what waited on it
@@ -127,9 +133,11 @@ TEST_F(Connections, AGameThatStopsAnsweringIsNamedForTheDeadline) {
   ASSERT_EQ(games.size(), 1u);
   ASSERT_EQ(kill(games[0], SIGSTOP), 0);
   const json refused = post("/api/key", R"({"type":"keydown","code":"F5"})", 503);
-  EXPECT_NE(refused.value("error", "").find("it did not answer for 2 s"), std::string::npos) << refused.dump();
+  EXPECT_NE(refused.value("error", "").find("it did not answer for 2 s"), std::string::npos)
+      << refused.dump();
   const auto deadline = Clock::now() + std::chrono::seconds(5);
-  const std::string said = "trovelyn-web: the game stopped (it did not answer for 2 s); started again where it was\n";
+  const std::string said =
+      "trovelyn-web: the game stopped (it did not answer for 2 s); started again where it was\n";
   while (testing_support::serverErrors(server) != said && Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(testing_support::serverErrors(server), said);

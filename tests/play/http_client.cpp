@@ -32,7 +32,8 @@ std::string hostOf(const HttpClient& client) {
 }
 
 bool openConnection(const HttpClient& client, HttpConnection& connection, std::string& error) {
-  return connectStream(connection.context, connection.stream, client.address, client.port, client.timeoutSeconds, error);
+  return connectStream(connection.context, connection.stream, client.address, client.port,
+                       client.timeoutSeconds, error);
 }
 
 // A kept connection the server has closed since (or that holds bytes
@@ -75,7 +76,9 @@ std::string fieldOf(const Fields& fields, const std::string& name) {
   return {};
 }
 
-std::string fieldOf(const Answer& answer, const std::string& name) { return fieldOf(answer.headers, name); }
+std::string fieldOf(const Answer& answer, const std::string& name) {
+  return fieldOf(answer.headers, name);
+}
 
 HttpClient httpClient(int port, bool keepAlive) {
   HttpClient client;
@@ -84,8 +87,8 @@ HttpClient httpClient(int port, bool keepAlive) {
   return client;
 }
 
-Answer request(HttpClient& client, const std::string& method, const std::string& target, const std::string& body,
-               const Fields& headers) {
+Answer request(HttpClient& client, const std::string& method, const std::string& target,
+               const std::string& body, const Fields& headers) {
   Answer answer;
   if (!client.keepAlive || !client.connection || !idleAndOpen(*client.connection)) {
     client.connection = std::make_shared<HttpConnection>();
@@ -98,16 +101,18 @@ Answer request(HttpClient& client, const std::string& method, const std::string&
   const auto timeout = std::chrono::seconds(client.timeoutSeconds);
   const auto message = requestOf(client, method, target, body, headers);
   connection.stream.expires_after(timeout);
-  const beast::error_code unsent =
-      runOperation(connection.context, [&](auto done) { http::async_write(connection.stream, message, std::move(done)); });
+  const beast::error_code unsent = runOperation(connection.context, [&](auto done) {
+    http::async_write(connection.stream, message, std::move(done));
+  });
   // A server that refuses a request may answer before it has read it all:
   // its answer is read even when the rest could not be sent.
   http::response_parser<http::string_body> parser;
   parser.body_limit(std::numeric_limits<std::uint64_t>::max());
   parser.skip(method == "HEAD");
   connection.stream.expires_after(timeout);
-  const beast::error_code unread = runOperation(
-      connection.context, [&](auto done) { http::async_read(connection.stream, connection.buffer, parser, std::move(done)); });
+  const beast::error_code unread = runOperation(connection.context, [&](auto done) {
+    http::async_read(connection.stream, connection.buffer, parser, std::move(done));
+  });
   if (unread) {
     answer.error = (unsent ? "cannot send: " + unsent.message() : "no answer: " + unread.message());
     client.connection.reset();

@@ -1,9 +1,10 @@
 // Browser key events to the host's key messages, from the request body on.
+#include "key_events.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "key_events.h"
 #include "requests.h"
 
 namespace {
@@ -51,9 +52,9 @@ TEST(KeyEvents, BodyBecomesTheKeyMessage) {
 }
 
 TEST(KeyEvents, CodeWithoutAVirtualKeyIsRejectedByName) {
-  for (const char* code : {"Foo", "", "Key", "KeyAB", "Keya", "Digit", "Digit10", "Numpad10",
-                           "NumpadX", "F0", "F25", "F05", "f5", "Unidentified",
-                           "F4294967301"}) {  // 2^32 + 5: no wrap to F5
+  for (const char* code :
+       {"Foo", "", "Key", "KeyAB", "Keya", "Digit", "Digit10", "Numpad10", "NumpadX", "F0", "F25",
+        "F05", "f5", "Unidentified", "F4294967301"}) {  // 2^32 + 5: no wrap to F5
     SCOPED_TRACE(code);
     web::KeyMessageParts message{};
     std::string error;
@@ -79,28 +80,39 @@ TEST(KeyEvents, TheTicksKeepThePagesSpacing) {
   using web::KeyClock;
   const SpacingCase cases[] = {
       {"a tap's key-up that arrived late keeps the page's 70 ms",
-       KeyClock::Running, {{true, 5000, 1000, 1004, 1004}, {true, 5070, 1000, 1190, 1074}}},
+       KeyClock::Running,
+       {{true, 5000, 1000, 1004, 1004}, {true, 5070, 1000, 1190, 1074}}},
       {"but never before the clock: frames already ran with the key down",
-       KeyClock::Running, {{true, 5000, 1000, 1004, 1004}, {true, 5070, 1117, 1190, 1117}}},
+       KeyClock::Running,
+       {{true, 5000, 1000, 1004, 1004}, {true, 5070, 1117, 1190, 1117}}},
       {"nor later than its arrival while the clock runs",
-       KeyClock::Running, {{true, 5000, 1000, 1004, 1004}, {true, 5400, 1000, 1100, 1100}}},
+       KeyClock::Running,
+       {{true, 5000, 1000, 1004, 1004}, {true, 5400, 1000, 1100, 1100}}},
       {"while paused the spacing alone places it",
-       KeyClock::Paused, {{true, 100, 1000, 1000, 1000}, {true, 180, 1000, 1000, 1080},
-                          {true, 480, 1000, 1000, 1330}}},  // 300 ms cut to the bound
+       KeyClock::Paused,
+       {{true, 100, 1000, 1000, 1000},
+        {true, 180, 1000, 1000, 1080},
+        {true, 480, 1000, 1000, 1330}}},  // 300 ms cut to the bound
       {"a long pause between keys counts as the bound",
-       KeyClock::Paused, {{true, 0, 1000, 1000, 1000}, {true, 60000, 1000, 1000, 1250}}},
+       KeyClock::Paused,
+       {{true, 0, 1000, 1000, 1000}, {true, 60000, 1000, 1000, 1250}}},
       {"a page clock that went back counts as no time",
-       KeyClock::Paused, {{true, 500, 1000, 1000, 1000}, {true, 400, 1000, 1000, 1000}}},
+       KeyClock::Paused,
+       {{true, 500, 1000, 1000, 1000}, {true, 400, 1000, 1000, 1000}}},
       {"events without the page's time keep their arrival",
-       KeyClock::Paused, {{false, 0, 1000, 1000, 1000}, {true, 80, 1000, 1000, 1000},
-                          {false, 0, 1000, 1000, 1000}}},
+       KeyClock::Paused,
+       {{false, 0, 1000, 1000, 1000}, {true, 80, 1000, 1000, 1000}, {false, 0, 1000, 1000, 1000}}},
       {"stepped time keeps the arrival ticks",
-       KeyClock::Stepped, {{true, 0, 1000, 1000, 1000}, {true, 10, 1050, 1050, 1050}}},
+       KeyClock::Stepped,
+       {{true, 0, 1000, 1000, 1000}, {true, 10, 1050, 1050, 1050}}},
       {"the page's fractions of a millisecond round to the nearest tick",
-       KeyClock::Paused, {{true, 100.2, 1000, 1000, 1000}, {true, 170.8, 1000, 1000, 1071},
-                          {true, 241.0, 1000, 1000, 1141}}},
+       KeyClock::Paused,
+       {{true, 100.2, 1000, 1000, 1000},
+        {true, 170.8, 1000, 1000, 1071},
+        {true, 241.0, 1000, 1000, 1141}}},
       {"across the clock's wrap",
-       KeyClock::Running, {{true, 0, 4294967290u, 4294967290u, 4294967290u}, {true, 60, 4294967290u, 70, 54}}},
+       KeyClock::Running,
+       {{true, 0, 4294967290u, 4294967290u, 4294967290u}, {true, 60, 4294967290u, 70, 54}}},
   };
   for (const SpacingCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,7 +120,8 @@ TEST(KeyEvents, TheTicksKeepThePagesSpacing) {
     for (std::size_t k = 0; k < c.events.size(); ++k) {
       const Stamped& e = c.events[k];
       web::KeyEvent event{k % 2 == 1, "Numpad5", false, false, e.stamped, e.pageMs};
-      EXPECT_EQ(web::keyEventTick(spacing, event, c.clock, e.now, e.arrival), e.expected) << "event " << k;
+      EXPECT_EQ(web::keyEventTick(spacing, event, c.clock, e.now, e.arrival), e.expected)
+          << "event " << k;
     }
   }
 }
@@ -131,10 +144,12 @@ TEST(KeyEvents, TheFirstKeyAfterAPauseOrResumeTakesItsArrival) {
 TEST(KeyEvents, StampReadFromTheBody) {
   web::KeyEvent event{};
   std::string error;
-  ASSERT_TRUE(web::readKeyEvent(R"({"type":"keyup","code":"F5","t":1234.5})", event, error)) << error;
+  ASSERT_TRUE(web::readKeyEvent(R"({"type":"keyup","code":"F5","t":1234.5})", event, error))
+      << error;
   EXPECT_TRUE(event.stamped);
   EXPECT_EQ(event.pageMs, 1234.5);
-  ASSERT_TRUE(web::readKeyEvent(R"({"type":"keyup","code":"F5","t":"soon"})", event, error)) << error;
+  ASSERT_TRUE(web::readKeyEvent(R"({"type":"keyup","code":"F5","t":"soon"})", event, error))
+      << error;
   EXPECT_FALSE(event.stamped);
 }
 

@@ -37,9 +37,10 @@ class Limits : public ::testing::Test {
   }
 
   void start(void (*inChild)() = nullptr) {
-    server = testing_support::startServer({"--stepped", "--port", "0", "--dir", (root / "game").string(),
-                                           "--page", (root / "page").string()},
-                                          inChild);
+    server =
+        testing_support::startServer({"--stepped", "--port", "0", "--dir", (root / "game").string(),
+                                      "--page", (root / "page").string()},
+                                     inChild);
     ASSERT_NE(server.port, 0) << server.firstLine;
     host = "127.0.0.1:" + std::to_string(server.port);
   }
@@ -49,7 +50,8 @@ class Limits : public ::testing::Test {
     std::filesystem::remove_all(root);
   }
 
-  std::string request(const std::string& line, const std::string& headers = "", const std::string& body = "") {
+  std::string request(const std::string& line, const std::string& headers = "",
+                      const std::string& body = "") {
     std::string text = line + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n" + headers;
     if (!body.empty()) text += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     return ask(server.port, text + "\r\n" + body);

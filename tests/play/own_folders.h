@@ -24,7 +24,8 @@ inline double secondsSince(Clock::time_point start) {
 // A folder of this process's own, named from prefix, with an empty game
 // folder and page folder in it.
 inline std::filesystem::path freshFolders(const std::string& prefix) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / (prefix + std::to_string(getpid()));
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / (prefix + std::to_string(getpid()));
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "game");
   std::filesystem::create_directories(root / "page");
@@ -50,7 +51,8 @@ class OwnFolders : public ::testing::Test {
   // The game: a script around the real one, which it names $REAL.
   void startWithGame(const std::string& script) {
     const std::filesystem::path game = root / "game.sh";
-    const std::string real = (std::filesystem::path(TROVELYN_WEB).parent_path() / "trovelyn-game").string();
+    const std::string real =
+        (std::filesystem::path(TROVELYN_WEB).parent_path() / "trovelyn-game").string();
     std::ofstream(game) << "#!/bin/sh\nREAL='" << real << "'\n" << script;
     std::filesystem::permissions(game, std::filesystem::perms::owner_all);
     start({"--game", game.string()});

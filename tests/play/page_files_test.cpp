@@ -41,8 +41,9 @@ TEST(PageFiles, OnlyRegularFilesInsideThePageFolder) {
   const Case cases[] = {
       {"/", "/index.html", "text/html; charset=utf-8"},
       {"/style.css", "/style.css", "text/css; charset=utf-8"},
-      {"/main.js", "/main.js", "text/javascript; charset=utf-8"},  // a module the browser runs only by this type
-      {"/save.bin", "/save.bin", "application/octet-stream"},  // never run as a page
+      {"/main.js", "/main.js",
+       "text/javascript; charset=utf-8"},  // a module the browser runs only by this type
+      {"/save.bin", "/save.bin", "application/octet-stream"},   // never run as a page
       {"/alias.css", "/style.css", "text/css; charset=utf-8"},  // a link that stays inside
       {"/leak.txt", nullptr, nullptr},
       {"/up/secret.txt", nullptr, nullptr},

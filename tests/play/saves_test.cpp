@@ -29,13 +29,17 @@ void limitFileSize() {
 
 TEST_F(Limits, AClientHalfwayThroughItsBodyOutlastsARestart) {
   start();
-  EXPECT_EQ(statusOf(request("POST /api/step", "Content-Type: application/json\r\n", R"({"frames":3})")), 200);
+  EXPECT_EQ(
+      statusOf(request("POST /api/step", "Content-Type: application/json\r\n", R"({"frames":3})")),
+      200);
   const std::string body = R"({"frames":2}                                        )";
   const int straggler = connectTo(server.port);
-  sendAll(straggler, "POST /api/step HTTP/1.1\r\nHost: " + host +
-                         "\r\nConnection: close\r\nContent-Type: application/json\r\nContent-Length: " +
-                         std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, 5));
-  const std::string put = request("PUT /api/settings", "Content-Type: text/plain\r\n", "[CONTROLS]\nOPEN=VK_F6\n");
+  sendAll(straggler,
+          "POST /api/step HTTP/1.1\r\nHost: " + host +
+              "\r\nConnection: close\r\nContent-Type: application/json\r\nContent-Length: " +
+              std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, 5));
+  const std::string put =
+      request("PUT /api/settings", "Content-Type: text/plain\r\n", "[CONTROLS]\nOPEN=VK_F6\n");
   EXPECT_EQ(statusOf(put), 200) << put;
   // Only the game restarted: the connection is still the server's, and its
   // request goes to the new game, whose frames count from 0.
@@ -49,7 +53,9 @@ TEST_F(Limits, AClientHalfwayThroughItsBodyOutlastsARestart) {
 
 TEST_F(Limits, SaveCutShortByAFileSizeLimitChangesNothing) {
   start(limitFileSize);
-  EXPECT_EQ(statusOf(request("POST /api/step", "Content-Type: application/json\r\n", R"({"frames":3})")), 200);
+  EXPECT_EQ(
+      statusOf(request("POST /api/step", "Content-Type: application/json\r\n", R"({"frames":3})")),
+      200);
   const std::size_t before = entries(root / "game");
   std::string big = "[CONTROLS]\nOPEN=VK_F6\n";
   while (big.size() < 16 * 1024) big += "; a comment that makes the file longer than the limit\n";
@@ -79,7 +85,8 @@ TEST_F(Connections, ASaveRestartsTheGameOnceAndAnIdleGameIsLeftAlone) {
 TEST_F(OwnFolders, ASavesOldGameIsToldToEndAndKilledIfItLingers) {
   startWithGame("\"$REAL\"\necho \"ended $?\" >> ended\nexec sleep 60\n");
   const auto saving = Clock::now();
-  const Answer saved = request(client, "PUT", "/api/settings", "[CONTROLS]\nOPEN=VK_F6\n", {{"Content-Type", "text/plain"}});
+  const Answer saved = request(client, "PUT", "/api/settings", "[CONTROLS]\nOPEN=VK_F6\n",
+                               {{"Content-Type", "text/plain"}});
   const double savedIn = secondsSince(saving);
   EXPECT_EQ(saved.status, 200) << saved.body.substr(0, 200);
   EXPECT_GT(savedIn, 1.0);

@@ -35,12 +35,16 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-bool isType(const json& message, const char* type) { return message.is_object() && message.value("type", "") == type; }
+bool isType(const json& message, const char* type) {
+  return message.is_object() && message.value("type", "") == type;
+}
 
 // A frame or a delta: a message that carries a state.
 bool hasState(const json& message) { return isType(message, "frame") || isType(message, "delta"); }
 
-json stateOf(const json& message) { return message.is_object() ? message.value("state", json::object()) : json::object(); }
+json stateOf(const json& message) {
+  return message.is_object() ? message.value("state", json::object()) : json::object();
+}
 
 class Faults : public testing_support::Server {
  protected:
@@ -63,12 +67,14 @@ class Faults : public testing_support::Server {
 
   // The tab's messages up to the first that found takes, or all that came
   // in seconds when none did.
-  static std::vector<json> messagesUntil(WebSocket& tab, const std::function<bool(const json&)>& found,
+  static std::vector<json> messagesUntil(WebSocket& tab,
+                                         const std::function<bool(const json&)>& found,
                                          int seconds = 5) {
     std::vector<json> messages;
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     while (Clock::now() < deadline) {
-      const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+      const int left = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
       const json message = nextMessage(tab, std::max(left, 1));
       if (message.is_null()) break;
       messages.push_back(message);
@@ -78,7 +84,9 @@ class Faults : public testing_support::Server {
   }
 
   static std::function<bool(const json&)> replyTo(int id) {
-    return [id](const json& message) { return isType(message, "reply") && message.value("id", -1) == id; };
+    return [id](const json& message) {
+      return isType(message, "reply") && message.value("id", -1) == id;
+    };
   }
 
   // The one game process; -1 when there is not exactly one within 5 s.
@@ -119,7 +127,8 @@ class Faults : public testing_support::Server {
   // A POST of JSON as bytes, for a client that goes before its answer.
   std::string rawPost(const std::string& path, const std::string& body) {
     return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
   }
 };
 
@@ -151,24 +160,36 @@ TEST_F(Faults, EachAnswerHasItsStatusAndForbidsFraming) {
       {"the event stream, gone", "GET", "/api/events", {}, "", 404},
       {"a wrong method", "GET", "/api/step", {}, "", 405},
       {"two Host fields", "GET", "/api/state", {{"Host", own}, {"Host", own}}, "", 400},
-      {"from another site", "POST", "/api/key", {{"Origin", "http://evil.example"}, {"Content-Type", "application/json"}},
-       R"({"type":"keydown","code":"F5"})", 403},
-      {"not JSON", "POST", "/api/key", {{"Content-Type", "text/plain"}}, R"({"type":"keydown","code":"F5"})", 415},
+      {"from another site",
+       "POST",
+       "/api/key",
+       {{"Origin", "http://evil.example"}, {"Content-Type", "application/json"}},
+       R"({"type":"keydown","code":"F5"})",
+       403},
+      {"not JSON",
+       "POST",
+       "/api/key",
+       {{"Content-Type", "text/plain"}},
+       R"({"type":"keydown","code":"F5"})",
+       415},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::HttpClient once = testing_support::httpClient(port, false);
     const Answer answer = request(once, c.method, c.target, c.body, c.fields);
     EXPECT_EQ(answer.status, c.status) << answer.error << answer.body.substr(0, 200);
-    EXPECT_NE(fieldOf(answer, "Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos);
+    EXPECT_NE(fieldOf(answer, "Content-Security-Policy").find("frame-ancestors 'none'"),
+              std::string::npos);
     EXPECT_EQ(fieldOf(answer, "X-Frame-Options"), "DENY");
     if (c.status >= 400) {
       EXPECT_TRUE(bodyObject(answer).contains("error")) << answer.body.substr(0, 200);
     }
   }
-  const WebSocket refused = testing_support::openWebSocket(port, "/api/ws", {{"Origin", "http://evil.example"}});
+  const WebSocket refused =
+      testing_support::openWebSocket(port, "/api/ws", {{"Origin", "http://evil.example"}});
   EXPECT_EQ(refused.status, 403);
-  EXPECT_EQ(testing_support::fieldOf(refused.headers, "X-Frame-Options"), "DENY") << "a refused upgrade";
+  EXPECT_EQ(testing_support::fieldOf(refused.headers, "X-Frame-Options"), "DENY")
+      << "a refused upgrade";
 }
 
 // "Connection: close" is a token, in any case: the connection ends once the
@@ -176,20 +197,23 @@ TEST_F(Faults, EachAnswerHasItsStatusAndForbidsFraming) {
 TEST_F(Faults, ConnectionCloseInAnyCaseEndsTheConnectionAfterTheAnswer) {
   for (const char* close : {"close", "Close", "CLOSE"}) {
     SCOPED_TRACE(close);
-    const std::string get = "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n";
+    const std::string get =
+        "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n";
     const auto start = Clock::now();
     const std::string answer =
         testing_support::ask(port, get + "Connection: " + close + "\r\n\r\n" + get + "\r\n", 3);
     EXPECT_LT(secondsSince(start), 2.0) << "the connection was not closed after the answer";
     EXPECT_EQ(testing_support::statusOf(answer), 200) << answer.substr(0, 200);
-    EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << "the request behind it was answered too";
+    EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos)
+        << "the request behind it was answered too";
   }
 }
 
 // Past 128 open connections a new one is told why it is closed, and once
 // one of them goes there is room again.
 TEST_F(Faults, TheConnectionPastTheLimitIsToldTheServerIsFull) {
-  const std::string get = "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+  const std::string get =
+      "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
   std::vector<int> open;
   for (int k = 0; k < 128; ++k) {
     const int fd = testing_support::connectTo(port, 3);
@@ -198,7 +222,8 @@ TEST_F(Faults, TheConnectionPastTheLimitIsToldTheServerIsFull) {
     // Answered, so the server holds it: a kept-alive connection idles 5 s before it is closed.
     std::string pending;
     ASSERT_TRUE(testing_support::sendAll(fd, get));
-    EXPECT_EQ(testing_support::statusOf(testing_support::readAnswer(fd, pending)), 200) << "connection " << k;
+    EXPECT_EQ(testing_support::statusOf(testing_support::readAnswer(fd, pending)), 200)
+        << "connection " << k;
   }
   const std::string full = testing_support::ask(port, get, 3);
   EXPECT_EQ(testing_support::statusOf(full), 503) << full.substr(0, 300);
@@ -218,7 +243,8 @@ TEST_F(Faults, AnsweredAtTheIpv6Loopback) {
   sockaddr_in6 loopback{};
   loopback.sin6_family = AF_INET6;
   loopback.sin6_addr = in6addr_loopback;
-  const bool hasIpv6 = probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback) == 0;
+  const bool hasIpv6 =
+      probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback) == 0;
   if (probe >= 0) close(probe);
   if (!hasIpv6) GTEST_SKIP() << "this machine has no ::1";
   testing_support::HttpClient v6 = testing_support::httpClient(port);
@@ -277,17 +303,21 @@ TEST_F(Faults, TabGetsTheWholeStateThenWhatChanged) {
   for (const json& message : messages) {
     ASSERT_TRUE(isType(message, "delta")) << message.dump().substr(0, 200);
     const json changed = stateOf(message);
-    for (const char* always : {"frame", "tick", "game"}) EXPECT_TRUE(changed.contains(always)) << always << " " << changed.dump();
+    for (const char* always : {"frame", "tick", "game"})
+      EXPECT_TRUE(changed.contains(always)) << always << " " << changed.dump();
     for (const char* same : {"lines", "player", "screen", "bindings", "ground", "calls"})
-      EXPECT_FALSE(changed.contains(same)) << same << " did not change: " << changed.dump().substr(0, 200);
+      EXPECT_FALSE(changed.contains(same))
+          << same << " did not change: " << changed.dump().substr(0, 200);
   }
 }
 
 // The native calls go only to a tab that asks for them by name, in its
 // first state and in each change after it.
 TEST_F(Faults, NativeCallsGoOnlyToTheTabThatAskedForThem) {
-  const std::pair<const char*, bool> cases[] = {
-      {"/api/ws?calls=1", true}, {"/api/ws?x=1&calls=1", true}, {"/api/ws", false}, {"/api/ws?nocalls=1", false}};
+  const std::pair<const char*, bool> cases[] = {{"/api/ws?calls=1", true},
+                                                {"/api/ws?x=1&calls=1", true},
+                                                {"/api/ws", false},
+                                                {"/api/ws?nocalls=1", false}};
   for (const auto& [target, withCalls] : cases) {
     SCOPED_TRACE(target);
     json first;
@@ -296,12 +326,16 @@ TEST_F(Faults, NativeCallsGoOnlyToTheTabThatAskedForThem) {
   }
   WebSocket plain = openTab(), withCalls = openTab("/api/ws?calls=1");
   tapKey();
-  const auto menuShown = [](const json& message) { return message.dump().find("Teleport Menu") != std::string::npos; };
-  const std::vector<json> plainSaw = messagesUntil(plain, menuShown), callsSaw = messagesUntil(withCalls, menuShown);
+  const auto menuShown = [](const json& message) {
+    return message.dump().find("Teleport Menu") != std::string::npos;
+  };
+  const std::vector<json> plainSaw = messagesUntil(plain, menuShown),
+                          callsSaw = messagesUntil(withCalls, menuShown);
   ASSERT_FALSE(plainSaw.empty());
   ASSERT_FALSE(callsSaw.empty());
   EXPECT_TRUE(menuShown(plainSaw.back()));
-  for (const json& message : plainSaw) EXPECT_FALSE(stateOf(message).contains("calls")) << message.dump().substr(0, 200);
+  for (const json& message : plainSaw)
+    EXPECT_FALSE(stateOf(message).contains("calls")) << message.dump().substr(0, 200);
   ASSERT_TRUE(menuShown(callsSaw.back()));
   EXPECT_TRUE(stateOf(callsSaw.back()).contains("calls")) << "the change that opened the menu";
 }
@@ -337,9 +371,11 @@ TEST_F(Faults, RequestsOverTheSocketAreAnsweredAsOverHttp) {
   // wait for one that does.
   std::vector<json> replies(std::size(cases));
   const auto allIn = [&replies](const json& message) {
-    if (isType(message, "reply") && message.value("id", -1) >= 0 && message.value("id", -1) < static_cast<int>(replies.size()))
+    if (isType(message, "reply") && message.value("id", -1) >= 0 &&
+        message.value("id", -1) < static_cast<int>(replies.size()))
       replies[message.value("id", 0)] = message;
-    return std::none_of(replies.begin(), replies.end(), [](const json& reply) { return reply.is_null(); });
+    return std::none_of(replies.begin(), replies.end(),
+                        [](const json& reply) { return reply.is_null(); });
   };
   messagesUntil(tab, allIn, 10);
   for (std::size_t k = 0; k < std::size(cases); ++k) {
@@ -362,8 +398,11 @@ TEST_F(Faults, SaveOverTheSocketRestartsTheGameInOrder) {
   WebSocket saver = openTab(), other = openTab();
   post("/api/marker", R"({"x":1,"y":2})");
   ASSERT_TRUE(isType(nextMessage(other), "delta")) << "the other tab has had a change";
-  ASSERT_TRUE(testing_support::sendText(
-      saver, json{{"id", 7}, {"method", "PUT"}, {"path", "/api/settings"}, {"body", "[CONTROLS]\nOPEN=VK_F6\n"}}.dump()));
+  ASSERT_TRUE(testing_support::sendText(saver, json{{"id", 7},
+                                                    {"method", "PUT"},
+                                                    {"path", "/api/settings"},
+                                                    {"body", "[CONTROLS]\nOPEN=VK_F6\n"}}
+                                                   .dump()));
   std::vector<json> saw = messagesUntil(saver, replyTo(7), 10);
   ASSERT_FALSE(saw.empty());
   ASSERT_TRUE(replyTo(7)(saw.back())) << "no reply";
@@ -371,21 +410,25 @@ TEST_F(Faults, SaveOverTheSocketRestartsTheGameInOrder) {
   EXPECT_EQ(saw.back()["body"], (json{{"restarting", true}}));
   post("/api/step", R"({"frames":1})");
   for (const json& message : messagesUntil(saver, hasState)) saw.push_back(message);
-  const auto restart = std::find_if(saw.begin(), saw.end(), [](const json& m) { return isType(m, "restart"); });
+  const auto restart =
+      std::find_if(saw.begin(), saw.end(), [](const json& m) { return isType(m, "restart"); });
   const auto reply = std::find_if(saw.begin(), saw.end(), replyTo(7));
   ASSERT_TRUE(restart != saw.end()) << "no restart message";
   EXPECT_EQ((*restart)["game"], 2);
   EXPECT_EQ((*restart)["why"], "save");
   EXPECT_FALSE((*restart).value("message", "").empty());
   ASSERT_TRUE(restart < reply) << "the restart message comes before the reply";
-  EXPECT_TRUE(std::none_of(restart, reply, hasState)) << "a frame between the restart and its reply";
-  EXPECT_TRUE(std::all_of(restart, saw.end(), [](const json& m) { return !hasState(m) || stateOf(m)["game"] == 2; }))
-      << "a frame of the old game after the restart";
+  EXPECT_TRUE(std::none_of(restart, reply, hasState))
+      << "a frame between the restart and its reply";
+  EXPECT_TRUE(std::all_of(restart, saw.end(), [](const json& m) {
+    return !hasState(m) || stateOf(m)["game"] == 2;
+  })) << "a frame of the old game after the restart";
   ASSERT_TRUE(hasState(saw.back())) << "no frame after the reply";
   EXPECT_TRUE(isType(saw.back(), "frame")) << "the new game's first frame is whole";
 
   // The other tab: told, then only the new game.
-  const std::vector<json> heard = messagesUntil(other, [](const json& m) { return isType(m, "restart"); });
+  const std::vector<json> heard =
+      messagesUntil(other, [](const json& m) { return isType(m, "restart"); });
   ASSERT_FALSE(heard.empty());
   EXPECT_TRUE(isType(heard.back(), "restart"));
   const std::vector<json> next = messagesUntil(other, hasState);
@@ -411,7 +454,8 @@ TEST_F(Faults, AKilledGameStartsAgainWhereItWas) {
   ASSERT_GT(game, 0);
   ASSERT_EQ(kill(game, SIGKILL), 0);
 
-  const std::vector<json> told = messagesUntil(tab, [](const json& m) { return isType(m, "restart"); });
+  const std::vector<json> told =
+      messagesUntil(tab, [](const json& m) { return isType(m, "restart"); });
   ASSERT_FALSE(told.empty());
   const json& restart = told.back();
   ASSERT_TRUE(isType(restart, "restart")) << restart.dump().substr(0, 200);
@@ -426,9 +470,11 @@ TEST_F(Faults, AKilledGameStartsAgainWhereItWas) {
   EXPECT_GT(gameOtherThan(game), 0);
 
   json after = stateOfGame(2);
-  for (const char* kept : {"player", "marker", "screen"}) EXPECT_EQ(after[kept], before[kept]) << kept;
+  for (const char* kept : {"player", "marker", "screen"})
+    EXPECT_EQ(after[kept], before[kept]) << kept;
   bool opened = false;
-  for (const auto deadline = Clock::now() + std::chrono::seconds(5); !opened && Clock::now() < deadline;) {
+  for (const auto deadline = Clock::now() + std::chrono::seconds(5);
+       !opened && Clock::now() < deadline;) {
     const std::vector<std::string> shown = texts(tapKey("F5"));
     opened = std::find(shown.begin(), shown.end(), "Trovelyn") != shown.end();
   }
@@ -440,7 +486,9 @@ TEST_F(Faults, AKilledGameStartsAgainWhereItWas) {
     return step.is_object() && step.value("do", "") == "restart";
   })) << "the session has no restart";
   std::string printed;
-  EXPECT_EQ(testing_support::replaySession(session.body, (dir / "session.json").string(), printed), 0) << printed;
+  EXPECT_EQ(testing_support::replaySession(session.body, (dir / "session.json").string(), printed),
+            0)
+      << printed;
   EXPECT_EQ(printed.rfind("identical: ", 0), 0u) << printed;
 }
 
@@ -454,7 +502,8 @@ TEST_F(Faults, AGameThatKeepsDyingIsGivenUp) {
     ASSERT_EQ(kill(game, SIGKILL), 0);
     if (death < 3) game = gameOtherThan(game);
   }
-  const std::vector<json> told = messagesUntil(tab, [](const json& m) { return isType(m, "down"); });
+  const std::vector<json> told =
+      messagesUntil(tab, [](const json& m) { return isType(m, "down"); });
   ASSERT_FALSE(told.empty());
   EXPECT_TRUE(isType(told.back(), "down")) << told.back().dump().substr(0, 200);
   EXPECT_FALSE(told.back().value("message", "").empty());
@@ -466,14 +515,17 @@ TEST_F(Faults, AGameThatKeepsDyingIsGivenUp) {
   const auto deadline = Clock::now() + std::chrono::seconds(2);
   while (!testing_support::childrenOf(server.pid).empty() && Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(testing_support::childrenOf(server.pid).empty()) << "a game was started again, or not reaped";
+  EXPECT_TRUE(testing_support::childrenOf(server.pid).empty())
+      << "a game was started again, or not reaped";
   const std::string errors = testing_support::serverErrors(server);
   const std::string restarted = "started again where it was\n";
   const std::size_t second = errors.find(restarted, errors.find(restarted) + 1);
   ASSERT_NE(second, std::string::npos) << errors;
-  EXPECT_EQ(errors.find(restarted, second + 1), std::string::npos) << "started a third time:\n" << errors;
+  EXPECT_EQ(errors.find(restarted, second + 1), std::string::npos) << "started a third time:\n"
+                                                                   << errors;
   EXPECT_NE(errors.find_first_not_of('\n', second + restarted.size()), std::string::npos)
-      << "the server did not say it gave up:\n" << errors;
+      << "the server did not say it gave up:\n"
+      << errors;
 }
 
 // A game that stops answering holds up only what needs it: the page, the
@@ -517,7 +569,8 @@ TEST_F(Faults, AKeyWhoseClientHasGoneIsNotDeliveredLater) {
   const auto queueKeys = [&] {
     std::thread waiting([&] {
       testing_support::HttpClient own = testing_support::httpClient(port);
-      first = request(own, "POST", "/api/key", R"({"type":"keydown","code":"KeyX"})", {{"Content-Type", "application/json"}});
+      first = request(own, "POST", "/api/key", R"({"type":"keydown","code":"KeyX"})",
+                      {{"Content-Type", "application/json"}});
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const int gone = testing_support::connectTo(port);
@@ -535,7 +588,8 @@ TEST_F(Faults, AKeyWhoseClientHasGoneIsNotDeliveredLater) {
   kill(late, SIGCONT);  // within the game's deadline: it answers late, and goes on
   waiting.join();
   EXPECT_EQ(first.status, 200) << first.error << first.body.substr(0, 200);
-  EXPECT_EQ(texts(post("/api/step", R"({"ms":300})")), std::vector<std::string>{}) << "behind a late game: the menu opened";
+  EXPECT_EQ(texts(post("/api/step", R"({"ms":300})")), std::vector<std::string>{})
+      << "behind a late game: the menu opened";
   EXPECT_EQ(keysIn(get("/api/session").value("steps", json::array())), 1) << "behind a late game";
 
   const pid_t game = gameOtherThan();
@@ -547,13 +601,15 @@ TEST_F(Faults, AKeyWhoseClientHasGoneIsNotDeliveredLater) {
   EXPECT_EQ(first.status, 503) << first.error << first.body;
   ASSERT_GT(gameOtherThan(game), 0);
   stateOfGame(2);
-  EXPECT_EQ(texts(post("/api/step", R"({"ms":300})")), std::vector<std::string>{}) << "behind a stopped game: the menu opened";
+  EXPECT_EQ(texts(post("/api/step", R"({"ms":300})")), std::vector<std::string>{})
+      << "behind a stopped game: the menu opened";
   const json steps = get("/api/session").value("steps", json::array());
   const auto restart = std::find_if(steps.rbegin(), steps.rend(), [](const json& step) {
     return step.is_object() && step.value("do", "") == "restart";
   });
   ASSERT_TRUE(restart != steps.rend()) << "the session has no restart";
-  EXPECT_EQ(keysIn(json(std::vector<json>(steps.rbegin(), restart))), 0) << "a key reached the new game";
+  EXPECT_EQ(keysIn(json(std::vector<json>(steps.rbegin(), restart))), 0)
+      << "a key reached the new game";
 }
 
 // A tab so far behind that its waiting frames were left out is sent the
@@ -600,9 +656,10 @@ TEST_F(Faults, TabThatFellBehindIsSentTheWholeStateAgain) {
     const json changed = stateOf(message);
     if (changed.contains("lines")) shown = changed["lines"];
   }
-  EXPECT_FALSE(testing_support::isClosed(behind)) << "the server closed the tab after " << read << " messages";
-  EXPECT_EQ(shown, now["lines"]) << "the tab shows a menu the game no longer has (" << read << " messages, " << whole
-                                 << " of them whole)";
+  EXPECT_FALSE(testing_support::isClosed(behind))
+      << "the server closed the tab after " << read << " messages";
+  EXPECT_EQ(shown, now["lines"]) << "the tab shows a menu the game no longer has (" << read
+                                 << " messages, " << whole << " of them whole)";
   // The changes it missed may have been made good by later ones: that it
   // was sent the state whole again is what says it was brought up to date.
   if (switched == 24) {
@@ -628,8 +685,8 @@ TEST_F(Faults, AClientThatResetsDuringALongStepLeavesTheServerIdle) {
   };
   const double kept = cpuDuringStep(false);
   const double reset = cpuDuringStep(true);
-  EXPECT_LT(reset, kept + 0.2) << "CPU seconds in 2 s: " << reset << " with the client gone, " << kept
-                               << " with it waiting";
+  EXPECT_LT(reset, kept + 0.2) << "CPU seconds in 2 s: " << reset << " with the client gone, "
+                               << kept << " with it waiting";
   // The game goes on: a step after them is answered.
   EXPECT_GT(post("/api/step", R"({"frames":1})").value("frame", 0), 1);
 }
@@ -643,13 +700,15 @@ TEST_F(Faults, ALongSettingsFileIsCheckedWithoutHoldingMemory) {
   const long before = testing_support::residentKiB(server.pid);
   client.timeoutSeconds = 60;  // a failing server's answer is huge: its size says what failed
   for (int check = 0; check < 10; ++check) {
-    const Answer answer = request(client, "POST", "/api/settings/check", body, {{"Content-Type", "application/json"}});
+    const Answer answer = request(client, "POST", "/api/settings/check", body,
+                                  {{"Content-Type", "application/json"}});
     ASSERT_EQ(answer.status, 200) << answer.error << answer.body.substr(0, 200);
     ASSERT_LT(answer.body.size(), 1000000u) << "check " << check;
     EXPECT_FALSE(bodyObject(answer).value("notes", json::array()).empty());
   }
   const long after = testing_support::residentKiB(server.pid);
-  EXPECT_LT(after - before, 50 * 1024) << "the server grew from " << before << " KiB to " << after << " KiB";
+  EXPECT_LT(after - before, 50 * 1024)
+      << "the server grew from " << before << " KiB to " << after << " KiB";
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ class Server : public ::testing::Test {
   virtual bool stepped() const { return true; }
 
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("trovelyn-web-smoke-" + std::to_string(getpid()));
+    dir =
+        std::filesystem::temp_directory_path() / ("trovelyn-web-smoke-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::vector<std::string> args{"--port", "0", "--dir", dir.string()};
     if (stepped()) args.insert(args.begin(), "--stepped");
@@ -57,14 +58,17 @@ class Server : public ::testing::Test {
   }
 
   nlohmann::json post(const char* path, const std::string& body, int status = 200) {
-    const Answer answer = request(client, "POST", path, body, {{"Content-Type", "application/json"}});
+    const Answer answer =
+        request(client, "POST", path, body, {{"Content-Type", "application/json"}});
     if (answer) {
       EXPECT_EQ(fieldOf(answer, "Content-Type"), "application/json") << path;
     }
     return jsonOf(answer, std::string(path) + " " + body, status);
   }
 
-  nlohmann::json get(const char* path, int status = 200) { return jsonOf(request(client, "GET", path), path, status); }
+  nlohmann::json get(const char* path, int status = 200) {
+    return jsonOf(request(client, "GET", path), path, status);
+  }
 
   nlohmann::json put(const std::string& ini, int status = 200) {
     return jsonOf(request(client, "PUT", "/api/settings", ini, {{"Content-Type", "text/plain"}}),

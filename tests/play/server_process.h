@@ -56,7 +56,8 @@ inline ServerProcess startServer(const std::vector<std::string>& args, void (*in
   while (read(out[0], &c, 1) == 1 && c != '\n') server.firstLine += c;
   close(out[0]);
   std::smatch found;
-  if (std::regex_match(server.firstLine, found, std::regex(R"(Trovelyn is running at http://127\.0\.0\.1:(\d+)/)")))
+  if (std::regex_match(server.firstLine, found,
+                       std::regex(R"(Trovelyn is running at http://127\.0\.0\.1:(\d+)/)")))
     server.port = std::stoi(found[1]);
   return server;
 }
@@ -119,7 +120,8 @@ inline long residentKiB(pid_t pid) {
 
 // Writes a session to file and runs trovelyn-replay on it: its exit
 // status, and all it printed into printed.
-inline int replaySession(const std::string& session, const std::string& file, std::string& printed) {
+inline int replaySession(const std::string& session, const std::string& file,
+                         std::string& printed) {
   std::ofstream(file, std::ios::binary) << session;
   std::FILE* replay = popen((std::string(TROVELYN_REPLAY) + " " + file + " 2>&1").c_str(), "r");
   if (replay == nullptr) return -1;

@@ -37,14 +37,16 @@ TEST_F(Server, BadRequestsAreAnsweredAndTheGameGoesOn) {
             "\"frames\" must be a whole number from 1 to 36000");
   // The server may answer before it has read all of a huge body, and close;
   // the client then sees no answer. Either way the server goes on.
-  if (const auto huge = request(client, "POST", "/api/key", std::string(2 * 1024 * 1024, ' '), {{"Content-Type", "application/json"}})) {
+  if (const auto huge = request(client, "POST", "/api/key", std::string(2 * 1024 * 1024, ' '),
+                                {{"Content-Type", "application/json"}})) {
     EXPECT_EQ(huge.status, 413);
     EXPECT_EQ(json::parse(huge.body, nullptr, false)["error"], "the body is too large");
   }
   EXPECT_EQ(get("/api/nothing", 404)["error"], "there is nothing at /api/nothing");
   EXPECT_EQ(get("/api/step", 405)["error"], "/api/step takes POST, not GET");
   EXPECT_EQ(get("/../../etc/passwd", 404)["error"].is_string(), true);
-  const auto notText = request(client, "PUT", "/api/settings", std::string("OPEN=VK_F6\0", 11), {{"Content-Type", "text/plain"}});
+  const auto notText = request(client, "PUT", "/api/settings", std::string("OPEN=VK_F6\0", 11),
+                               {{"Content-Type", "text/plain"}});
   ASSERT_TRUE(notText);
   EXPECT_EQ(notText.status, 400);
 
@@ -53,14 +55,15 @@ TEST_F(Server, BadRequestsAreAnsweredAndTheGameGoesOn) {
   EXPECT_EQ(texts(tapKey()), (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
 }
 
-
 // The page's world controls change exactly what they name: the marker lands
 // where it was asked for (a second one moves it: the teleport goes there)
 // and goes when removed; the vehicle (got into where the player stands),
 // the screen, the ground and the clock.
 TEST_F(Server, WorldChangesAsAsked) {
-  EXPECT_EQ(post("/api/marker", R"({"x":120.5,"y":-300,"z":4})")["marker"], (json{{"x", 120.5}, {"y", -300}, {"z", 4}}));
-  EXPECT_EQ(post("/api/marker", R"({"x":-2000,"y":3500})")["marker"], (json{{"x", -2000}, {"y", 3500}, {"z", 0}}));
+  EXPECT_EQ(post("/api/marker", R"({"x":120.5,"y":-300,"z":4})")["marker"],
+            (json{{"x", 120.5}, {"y", -300}, {"z", 4}}));
+  EXPECT_EQ(post("/api/marker", R"({"x":-2000,"y":3500})")["marker"],
+            (json{{"x", -2000}, {"y", 3500}, {"z", 0}}));
   tapKey("F5");
   tapKey("Numpad5");                               // Teleport Menu
   const json there = tapKey("Numpad5")["player"];  // Teleport to Marker
@@ -70,7 +73,8 @@ TEST_F(Server, WorldChangesAsAsked) {
   ASSERT_TRUE(unmarked);
   EXPECT_EQ(json::parse(unmarked.body, nullptr, false)["marker"], nullptr);
 
-  const json world = post("/api/world", R"({"inVehicle":true,"resolution":"1080p","ground":"none"})");
+  const json world =
+      post("/api/world", R"({"inVehicle":true,"resolution":"1080p","ground":"none"})");
   EXPECT_EQ(world["player"]["inVehicle"], true);
   EXPECT_EQ(world["player"]["x"], -2000) << "in the vehicle the player stays where they stood";
   EXPECT_EQ(world["player"]["y"], 3500);
@@ -91,7 +95,8 @@ TEST_F(Server, SavedSettingsRestartTheGameWithTheWorldAsItWas) {
   const std::string sample{std::istreambuf_iterator<char>(shipped), {}};
   EXPECT_FALSE(sample.empty());
   EXPECT_EQ(get("/api/settings").value("text", ""), sample);
-  EXPECT_EQ(get("/api/settings")["effective"]["OPEN"]["name"].is_null(), true);  // not read before the first frame
+  EXPECT_EQ(get("/api/settings")["effective"]["OPEN"]["name"].is_null(),
+            true);  // not read before the first frame
   post("/api/step", R"({"frames":5})");
   EXPECT_EQ(get("/api/settings")["effective"]["OPEN"]["name"], "VK_F5");
   post("/api/marker", R"({"x":120.5,"y":-300,"z":4})");
@@ -102,10 +107,12 @@ TEST_F(Server, SavedSettingsRestartTheGameWithTheWorldAsItWas) {
 
   const json after = get("/api/state");
   EXPECT_EQ(after["frame"], 0);  // the plugin starts afresh
-  for (const char* kept : {"player", "marker", "screen", "ground", "tick"}) EXPECT_EQ(after[kept], before[kept]) << kept;
+  for (const char* kept : {"player", "marker", "screen", "ground", "tick"})
+    EXPECT_EQ(after[kept], before[kept]) << kept;
   EXPECT_EQ(after["player"]["inVehicle"], true);
   EXPECT_EQ(texts(tapKey("F5")), std::vector<std::string>{});
-  EXPECT_EQ(texts(tapKey("F6")), (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
+  EXPECT_EQ(texts(tapKey("F6")),
+            (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
   EXPECT_EQ(get("/api/settings")["text"], "[CONTROLS]\nOPEN=VK_F6\n");
 }
 
@@ -119,7 +126,8 @@ TEST_F(Server, StateIsJsonEvenDuringARestart) {
       const Answer answer = request(other, "GET", "/api/state");
       if (!answer) continue;
       const json state = json::parse(answer.body, nullptr, false);
-      if (!state.is_object() || (answer.status == 200 ? !state.contains("lines") : !state.contains("error")))
+      if (!state.is_object() ||
+          (answer.status == 200 ? !state.contains("lines") : !state.contains("error")))
         notJson.push_back(std::to_string(answer.status) + " " + answer.body.substr(0, 80));
     }
   });
@@ -133,7 +141,8 @@ TEST_F(Server, StateIsJsonEvenDuringARestart) {
 // plugin sees the key held: the menu moves on.
 TEST_F(Server, RepeatedKeyDownReachesThePluginAsHeld) {
   tapKey();
-  const json repeat = post("/api/key", R"({"type":"keydown","code":"Numpad2","key":"2","repeat":true})");
+  const json repeat =
+      post("/api/key", R"({"type":"keydown","code":"Numpad2","key":"2","repeat":true})");
   EXPECT_EQ(repeat["up"], false);
   EXPECT_EQ(repeat["wasDown"], true);
   EXPECT_EQ(highlighted(post("/api/step", R"({"ms":100})")), std::vector<std::string>{"Blip menu"});
@@ -179,7 +188,9 @@ TEST_F(RealTimeServer, SessionReplaysFrameForFrame) {
   const auto session = request(client, "GET", "/api/session");
   ASSERT_TRUE(session);
   std::string printed;
-  EXPECT_EQ(testing_support::replaySession(session.body, (dir / "session.json").string(), printed), 0) << printed;
+  EXPECT_EQ(testing_support::replaySession(session.body, (dir / "session.json").string(), printed),
+            0)
+      << printed;
   EXPECT_EQ(printed.rfind("identical: ", 0), 0u) << printed;
 }
 
@@ -221,7 +232,6 @@ TEST_F(RealTimeServer, TapsTypedWhilePausedReachTheNextFrames) {
   EXPECT_EQ(highlighted, "Blip menu") << "the tap of Numpad 2 moved the highlight down";
 }
 
-
 // What each answer says of the game it asked: the host and the clock's kind,
 // the tick a key was given, the pause, a save's restart.
 TEST_F(Server, AnswersSayWhatTheGameDid) {
@@ -237,7 +247,8 @@ TEST_F(Server, AnswersSayWhatTheGameDid) {
   EXPECT_EQ(put("[CONTROLS]\nOPEN=VK_F6\n")["restarting"], true);
   EXPECT_EQ(get("/api/state")["game"], 2) << "each new game has the next number";
   EXPECT_EQ(post("/api/world", R"({"inVehicle":true})")["player"]["inVehicle"], true);
-  EXPECT_EQ(post("/api/world", R"({"inVehicle":false})")["player"]["inVehicle"], false) << "out of the vehicle again";
+  EXPECT_EQ(post("/api/world", R"({"inVehicle":false})")["player"]["inVehicle"], false)
+      << "out of the vehicle again";
 }
 
 // The paths beside the game's: the catalogue, the fonts, the session's
@@ -255,21 +266,25 @@ TEST_F(Server, CatalogueFontsAndDownloadsAsThePageAsks) {
   EXPECT_EQ(title.body.substr(0, 4), "OTTO") << "font 1 is the OpenType title font";
   const auto plain = request(client, "GET", "/fonts/0.ttf");
   ASSERT_TRUE(plain);
-  EXPECT_EQ(plain.body.substr(0, 4), std::string("\0\1\0\0", 4)) << "font 0 is the TrueType plain font";
+  EXPECT_EQ(plain.body.substr(0, 4), std::string("\0\1\0\0", 4))
+      << "font 0 is the TrueType plain font";
   for (const char* number : {"2", "10", "01"}) {
     SCOPED_TRACE(number);
-    EXPECT_EQ(get(("/fonts/" + std::string(number) + ".ttf").c_str(), 404)["error"], std::string("there is no font ") + number);
+    EXPECT_EQ(get(("/fonts/" + std::string(number) + ".ttf").c_str(), 404)["error"],
+              std::string("there is no font ") + number);
   }
 
   const auto session = request(client, "GET", "/api/session");
   ASSERT_TRUE(session);
-  EXPECT_EQ(fieldOf(session, "Content-Disposition"), "attachment; filename=\"trovelyn-session.json\"");
+  EXPECT_EQ(fieldOf(session, "Content-Disposition"),
+            "attachment; filename=\"trovelyn-session.json\"");
 
   const auto marker = request(client, "GET", "/api/marker");
   ASSERT_TRUE(marker);
   EXPECT_EQ(marker.status, 405);
   EXPECT_EQ(fieldOf(marker, "Allow"), "POST, DELETE");
-  EXPECT_EQ(json::parse(marker.body, nullptr, false)["error"], "/api/marker takes POST, DELETE, not GET");
+  EXPECT_EQ(json::parse(marker.body, nullptr, false)["error"],
+            "/api/marker takes POST, DELETE, not GET");
   EXPECT_EQ(post("/index.html", "{}", 404)["error"], "there is nothing at /index.html");
 }
 
@@ -281,7 +296,8 @@ TEST_F(Server, SettingsCheckRefusesWhatIsNotText) {
     SCOPED_TRACE(body);
     EXPECT_EQ(post("/api/settings/check", body, 400)["error"], shape);
   }
-  EXPECT_EQ(post("/api/settings/check", json{{"text", std::string("OPEN=VK_F6\0", 11)}}.dump(), 400)["error"],
+  EXPECT_EQ(post("/api/settings/check", json{{"text", std::string("OPEN=VK_F6\0", 11)}}.dump(),
+                 400)["error"],
             "the settings file is not text (it has NUL bytes or is not UTF-8)");
   EXPECT_EQ(post("/api/settings/check", R"({"text":"[CONTROLS]\nOPEN=VK_F6\n"})")["status"], 0);
 }
@@ -290,7 +306,8 @@ TEST_F(Server, SettingsCheckRefusesWhatIsNotText) {
 std::size_t openFiles(pid_t pid) {
   const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
   std::error_code failed;
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(fds, failed), fs::directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(fds, failed), fs::directory_iterator()));
 }
 
 // Each save starts a new game: the old one's pipes are all closed, or enough
@@ -307,7 +324,8 @@ TEST_F(Server, SavesLeaveNoFilesOpen) {
   while (openFiles(server.pid) > open && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(openFiles(server.pid), open) << "files left open by three saves";
-  EXPECT_EQ(texts(tapKey("F7")), (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
+  EXPECT_EQ(texts(tapKey("F7")),
+            (std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"}));
 }
 
 // A stand-in game that answers every command with a state, and ends when it
@@ -323,7 +341,8 @@ const char* kOnceOnlyGame =
 // started: the server gives up on it, and the save, what follows and the
 // state are answered 503 with the one reason.
 TEST(GameGone, ASaveWhoseGameDoesNotStartAgainIsAnswered503) {
-  const fs::path root = fs::temp_directory_path() / ("trovelyn-web-gone-" + std::to_string(getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("trovelyn-web-gone-" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "game");
   const fs::path game = root / "once-only-game";
@@ -334,14 +353,17 @@ TEST(GameGone, ASaveWhoseGameDoesNotStartAgainIsAnswered503) {
   ASSERT_NE(server.port, 0) << server.firstLine;
   testing_support::HttpClient client = testing_support::httpClient(server.port);
   client.timeoutSeconds = 20;
-  const auto stepped = request(client, "POST", "/api/step", R"({"frames":1})", {{"Content-Type", "application/json"}});
+  const auto stepped = request(client, "POST", "/api/step", R"({"frames":1})",
+                               {{"Content-Type", "application/json"}});
   ASSERT_TRUE(stepped);
   EXPECT_EQ(stepped.status, 200) << stepped.body;
-  const auto saved = request(client, "PUT", "/api/settings", "[CONTROLS]\nOPEN=VK_F6\n", {{"Content-Type", "text/plain"}});
+  const auto saved = request(client, "PUT", "/api/settings", "[CONTROLS]\nOPEN=VK_F6\n",
+                             {{"Content-Type", "text/plain"}});
   EXPECT_EQ(saved.status, 503) << saved.body;
   const std::string gone = testing_support::bodyObject(saved).value("error", "");
   EXPECT_NE(gone.find("not started again"), std::string::npos) << gone;
-  const auto after = request(client, "POST", "/api/step", R"({"frames":1})", {{"Content-Type", "application/json"}});
+  const auto after = request(client, "POST", "/api/step", R"({"frames":1})",
+                             {{"Content-Type", "application/json"}});
   EXPECT_EQ(after.status, 503) << after.body;
   EXPECT_EQ(testing_support::bodyObject(after).value("error", ""), gone);
   const auto state = request(client, "GET", "/api/state");
@@ -355,7 +377,8 @@ TEST(GameGone, ASaveWhoseGameDoesNotStartAgainIsAnswered503) {
 // position log: the editor gets the text, what is not UTF-8 replaced, and the
 // session starts from the folder as it was, Alt with a key as it was typed.
 TEST(GameFolder, TheEditorAndTheSessionStartFromTheFoldersFiles) {
-  const fs::path dir = fs::temp_directory_path() / ("trovelyn-web-folder-" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("trovelyn-web-folder-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "trovelyn.ini", std::ios::binary) << "; caf\xe9\n[CONTROLS]\nOPEN=VK_F5\n";
@@ -372,7 +395,9 @@ TEST(GameFolder, TheEditorAndTheSessionStartFromTheFoldersFiles) {
   EXPECT_EQ(editor.value("text", ""), shown);
   EXPECT_FALSE(editor.contains("sample"));
 
-  const auto key = request(client, "POST", "/api/key", R"({"type":"keydown","code":"KeyX","altKey":true})", {{"Content-Type", "application/json"}});
+  const auto key =
+      request(client, "POST", "/api/key", R"({"type":"keydown","code":"KeyX","altKey":true})",
+              {{"Content-Type", "application/json"}});
   ASSERT_TRUE(key);
   EXPECT_EQ(key.status, 200) << key.body;
   const auto got = request(client, "GET", "/api/session");
@@ -381,7 +406,12 @@ TEST(GameFolder, TheEditorAndTheSessionStartFromTheFoldersFiles) {
   EXPECT_EQ(session.value("settings", ""), shown);
   EXPECT_EQ(session.value("log", json()), json({"1, 2f, 3f, 4f, 5f"}));
   ASSERT_TRUE(session.contains("steps") && !session["steps"].empty()) << got.body.substr(0, 300);
-  EXPECT_EQ(session["steps"][0], (json{{"do", "key"}, {"tick", 1000}, {"vk", 0x58}, {"up", false}, {"wasDown", false}, {"alt", true}}));
+  EXPECT_EQ(session["steps"][0], (json{{"do", "key"},
+                                       {"tick", 1000},
+                                       {"vk", 0x58},
+                                       {"up", false},
+                                       {"wasDown", false},
+                                       {"alt", true}}));
   testing_support::stopServer(server);
   fs::remove_all(dir);
 }
@@ -392,14 +422,16 @@ TEST_F(RealTimeServer, FramesKeepToTheBeat) {
   const json first = get("/api/state");
   json later = first;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (later["frame"].get<int>() - first["frame"].get<int>() < 30 && std::chrono::steady_clock::now() < deadline) {
+  while (later["frame"].get<int>() - first["frame"].get<int>() < 30 &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     later = get("/api/state");
   }
   const int frames = later["frame"].get<int>() - first["frame"].get<int>();
   ASSERT_GE(frames, 30) << "the game ran no frames";
   const std::uint32_t ms = later["tick"].get<std::uint32_t>() - first["tick"].get<std::uint32_t>();
-  EXPECT_GE(ms, static_cast<std::uint32_t>(frames) * 12u) << frames << " frames in " << ms << " ms of game time";
+  EXPECT_GE(ms, static_cast<std::uint32_t>(frames) * 12u)
+      << frames << " frames in " << ms << " ms of game time";
   EXPECT_EQ(later["stepped"], false);
 }
 

@@ -1,10 +1,10 @@
 // What a replay says when a frame differs from its recording, and the
 // recording's frames: only what changed, by frame number.
+#include "session.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
-#include "session.h"
 
 namespace {
 
@@ -21,9 +21,12 @@ TEST(Session, FirstDifferenceNamesThePathAndBothValues) {
        R"(lines[1].text: expected "B", found "C")"},
       {R"({"lines":[{"text":"A"},{"text":"B"}]})", R"({"lines":[{"text":"A"}]})",
        R"(lines: expected 2 entries, found 1 (missing {"text":"B"}))"},
-      {R"({"blips":[]})", R"({"blips":[{"number":7}]})", R"(blips: expected 0 entries, found 1 (extra {"number":7}))"},
-      {R"({"player":{"x":1.5,"y":2.0}})", R"({"player":{"x":1.5,"y":-2.0}})", "player.y: expected 2.0, found -2.0"},
-      {R"({"marker":null})", R"({"marker":{"x":1.0}})", R"(marker: expected null, found {"x":1.0})"},
+      {R"({"blips":[]})", R"({"blips":[{"number":7}]})",
+       R"(blips: expected 0 entries, found 1 (extra {"number":7}))"},
+      {R"({"player":{"x":1.5,"y":2.0}})", R"({"player":{"x":1.5,"y":-2.0}})",
+       "player.y: expected 2.0, found -2.0"},
+      {R"({"marker":null})", R"({"marker":{"x":1.0}})",
+       R"(marker: expected null, found {"x":1.0})"},
       {R"({"player":{"x":1}})", R"({"player":{"x":1,"z":0}})", "player.z: not expected, found 0"},
       {R"({"lines":[{"text":"A"}]})", R"({"lines":[{"text":"A"}]})", ""},
   };
@@ -40,7 +43,8 @@ TEST(Session, FramesRecordOnlyWhatChanged) {
   web::recordFrame(session, 16, menu);
   web::recordFrame(session, 17, menu);
   web::recordInput(session, {{"do", "marker"}, {"x", 1}});
-  web::recordFrame(session, 17, R"({"lines":[{"text":"Trovelyn"}],"player":{"x":0},"marker":{"x":1}})");
+  web::recordFrame(session, 17,
+                   R"({"lines":[{"text":"Trovelyn"}],"player":{"x":0},"marker":{"x":1}})");
   const json recorded = json::parse(web::sessionJson(session));
   EXPECT_EQ(recorded["frameCount"], 3);
   EXPECT_EQ(recorded["steps"], json::parse(R"([16, 17, {"do":"marker","x":1}, 17])"));
@@ -59,7 +63,8 @@ TEST(Session, EveryObservableFieldAndTheRestartsSettingsRecorded) {
   web::recordRestart(session, "[SETTINGS]\nWRITE_COORDS=0\n");
   web::recordFrame(session, 16, R"({"logEnabled":0,"logLast":null})");
   const json recorded = json::parse(web::sessionJson(session));
-  EXPECT_EQ(recorded["steps"][1], json::parse(R"({"do":"restart","settings":"[SETTINGS]\nWRITE_COORDS=0\n"})"));
+  EXPECT_EQ(recorded["steps"][1],
+            json::parse(R"({"do":"restart","settings":"[SETTINGS]\nWRITE_COORDS=0\n"})"));
   ASSERT_EQ(recorded["frames"].size(), 2u);
   EXPECT_EQ(recorded["frames"][1], json::parse(R"({"n":2,"logEnabled":0})"));
 }
@@ -79,13 +84,15 @@ TEST(Session, EachStepAndFrameRecordIsALineOfItsOwn) {
     const web::Session& session;
     const char* text;
   } cases[] = {
-      {empty, R"text({"format":"trovelyn-session","frameCount":0,"host":"linux","log":[],"settings":"","version":2,
+      {empty,
+       R"text({"format":"trovelyn-session","frameCount":0,"host":"linux","log":[],"settings":"","version":2,
 "steps":[
 ],
 "frames":[
 ]}
 )text"},
-      {played, R"text({"format":"trovelyn-session","frameCount":2,"host":"linux","log":["1, 2f"],"settings":"[CONTROLS]\r\n","version":2,
+      {played,
+       R"text({"format":"trovelyn-session","frameCount":2,"host":"linux","log":["1, 2f"],"settings":"[CONTROLS]\r\n","version":2,
 "steps":[
 16,
 {"do":"marker","x":1},
@@ -116,7 +123,8 @@ TEST(Session, StateLinesSplitIntoFrameTickAndTheRest) {
 // its replay puts back before the first step.
 TEST(Session, TheFoldersSettingsAndLogComeFirst) {
   web::Session session;
-  web::beginSession(session, "wine", "[CONTROLS]\nOPEN=VK_F6\n", {"1, 2f, 3f, 4f, 5f", "6, 7f, 8f, 9f, 10f"});
+  web::beginSession(session, "wine", "[CONTROLS]\nOPEN=VK_F6\n",
+                    {"1, 2f, 3f, 4f, 5f", "6, 7f, 8f, 9f, 10f"});
   const json recorded = json::parse(web::sessionJson(session));
   EXPECT_EQ(recorded["host"], "wine");
   EXPECT_EQ(recorded["settings"], "[CONTROLS]\nOPEN=VK_F6\n");

@@ -17,7 +17,8 @@ namespace {
 using nlohmann::json;
 
 // The notes' messages that mention `about`, with their lines.
-std::vector<std::pair<std::vector<int>, std::string>> notesAbout(const json& answer, const std::string& about) {
+std::vector<std::pair<std::vector<int>, std::string>> notesAbout(const json& answer,
+                                                                 const std::string& about) {
   std::vector<std::pair<std::vector<int>, std::string>> found;
   for (const json& note : answer["notes"])
     if (note["message"].get<std::string>().find(about) != std::string::npos)
@@ -76,16 +77,19 @@ TEST(SettingsCheck, EachWarningSitsBesideItsLines) {
     ASSERT_FALSE(found.empty()) << answer.dump(2);
     EXPECT_EQ(found.front().first, c.lines) << found.front().second;
   }
-  EXPECT_EQ(answer["report"].get<std::string>().find("/tmp/"), std::string::npos) << "no temporary name";
+  EXPECT_EQ(answer["report"].get<std::string>().find("/tmp/"), std::string::npos)
+      << "no temporary name";
 }
 
 // Blip colours run from 0 to 85: only a number outside them gets the
 // checker's warning, beside its line.
 TEST(SettingsCheck, ColoursOutsideTheBlipColoursAreNoted) {
-  const std::pair<const char*, bool> cases[] = {{"0", false}, {"85", false}, {"86", true}, {"-1", true}};
+  const std::pair<const char*, bool> cases[] = {
+      {"0", false}, {"85", false}, {"86", true}, {"-1", true}};
   for (const auto& [value, noted] : cases) {
     SCOPED_TRACE(value);
-    const json answer = json::parse(web::settingsCheckJson(std::string("[COLOURS]\nSPACESHIP_PARTS=") + value + "\n"));
+    const json answer = json::parse(
+        web::settingsCheckJson(std::string("[COLOURS]\nSPACESHIP_PARTS=") + value + "\n"));
     const auto found = notesAbout(answer, "not a blip colour");
     EXPECT_EQ(!found.empty(), noted) << answer.dump(2);
     if (noted && !found.empty()) {
@@ -119,7 +123,8 @@ TEST(SettingsCheck, AMarkBeforeTheFirstHeadingAndKeysTheMenusNeverGet) {
 TEST(SettingsCheck, TheRunningPluginsSettingsStayAsTheyWere) {
   settings.openKey = 0x42;
   categories[0].blipColour = 7;
-  const json answer = json::parse(web::settingsCheckJson("[CONTROLS]\nOPEN=VK_F9\n[COLOURS]\nSPACESHIP_PARTS=3\n"));
+  const json answer =
+      json::parse(web::settingsCheckJson("[CONTROLS]\nOPEN=VK_F9\n[COLOURS]\nSPACESHIP_PARTS=3\n"));
   EXPECT_EQ(answer["status"], 0) << answer.dump(2);
   EXPECT_EQ(settings.openKey, 0x42u);
   EXPECT_EQ(categories[0].blipColour, 7);

@@ -21,7 +21,8 @@ std::string readAll(const fs::path& path) {
 }
 
 TEST(SettingsFile, EachFailingCallLeavesTheOldFileAndSaysWhy) {
-  const fs::path folder = fs::temp_directory_path() / ("settings-file-" + std::to_string(::getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("settings-file-" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   const fs::path file = folder / "trovelyn.ini";

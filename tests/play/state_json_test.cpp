@@ -1,13 +1,13 @@
 // Frame state, settings and catalogue as the page receives them.
+#include "state_json.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
 #include <nlohmann/json.hpp>
 
 #include "catalogue/catalogue.h"
 #include "input/settings.h"
-#include "state_json.h"
 
 namespace {
 
@@ -40,8 +40,32 @@ class StateJson : public ::testing::Test {
 TEST_F(StateJson, LinesCarryTheirPixelsOnTheWorldsScreen) {
   world.screenWidth = 1920;
   world.screenHeight = 1080;
-  lines.push_back({"Trovelyn", 0.5f, 0.25f, 0.0f, 0.9f, 1, 255, 255, 255, 255, 0, {5, 5, 5, 5, 5}, {0, 0, 0, 0, 0}});
-  lines.push_back({"Peyotes", 0.03125f, 1.0f / 3.0f, 0.0f, 0.45f, 0, 246, 156, 8, 200, 1, {0, 0, 0, 0, 0}, {1, 2, 3, 4, 5}});
+  lines.push_back({"Trovelyn",
+                   0.5f,
+                   0.25f,
+                   0.0f,
+                   0.9f,
+                   1,
+                   255,
+                   255,
+                   255,
+                   255,
+                   0,
+                   {5, 5, 5, 5, 5},
+                   {0, 0, 0, 0, 0}});
+  lines.push_back({"Peyotes",
+                   0.03125f,
+                   1.0f / 3.0f,
+                   0.0f,
+                   0.45f,
+                   0,
+                   246,
+                   156,
+                   8,
+                   200,
+                   1,
+                   {0, 0, 0, 0, 0},
+                   {1, 2, 3, 4, 5}});
   const json state = render();
   EXPECT_EQ(state["screen"], json::parse(R"({"width":1920,"height":1080,"resolution":"1080p"})"));
   ASSERT_EQ(state["lines"].size(), 2u);
@@ -82,9 +106,11 @@ TEST_F(StateJson, PlayerIsTheVehicleWhileInIt) {
   world.ped.heading = 10;
   world.vehicle.position = {40, 50, 60};
   world.vehicle.heading = 270;
-  EXPECT_EQ(render()["player"], json::parse(R"({"x":1.0,"y":2.0,"z":3.0,"heading":10.0,"inVehicle":false})"));
+  EXPECT_EQ(render()["player"],
+            json::parse(R"({"x":1.0,"y":2.0,"z":3.0,"heading":10.0,"inVehicle":false})"));
   world.inVehicle = true;
-  EXPECT_EQ(render()["player"], json::parse(R"({"x":40.0,"y":50.0,"z":60.0,"heading":270.0,"inVehicle":true})"));
+  EXPECT_EQ(render()["player"],
+            json::parse(R"({"x":40.0,"y":50.0,"z":60.0,"heading":270.0,"inVehicle":true})"));
 }
 
 TEST_F(StateJson, FrameClockLogAndWorld) {
@@ -104,7 +130,8 @@ TEST_F(StateJson, FrameClockLogAndWorld) {
 TEST_F(StateJson, CallsOfTheLatestFrameOnlyDecoded) {
   calls.push_back({6, 100, "setTextFont", kSetTextFont, {4}, {""}});  // an earlier frame
   calls.push_back({7, 116, "setTextFont", kSetTextFont, {1}, {""}});
-  calls.push_back({7, 116, "setTextScale", kSetTextScale, {floatSlot(0.0f), floatSlot(0.45f)}, {"", ""}});
+  calls.push_back(
+      {7, 116, "setTextScale", kSetTextScale, {floatSlot(0.0f), floatSlot(0.45f)}, {"", ""}});
   calls.push_back({7, 116, "addTextString", kAddTextString, {0}, {"Peyote 7"}});
   calls.push_back({7, 116, "scriptWait", 0, {0}, {""}});
   EXPECT_EQ(render()["calls"], json::parse(R"([{"name":"setTextFont","args":["1"]},
@@ -165,7 +192,8 @@ TEST(CatalogueJson, EveryCategoryAndItemAsTheTablesHaveThem) {
     items += category["items"].size();
   }
   EXPECT_EQ(items, 380u);
-  const ItemRecord& last = categories[kCategoryCount - 1].records[categories[kCategoryCount - 1].count - 1];
+  const ItemRecord& last =
+      categories[kCategoryCount - 1].records[categories[kCategoryCount - 1].count - 1];
   const json& lastItem = catalogue["categories"][kCategoryCount - 1]["items"].back();
   EXPECT_FLOAT_EQ(lastItem["x"].get<float>(), last.x);
   EXPECT_FLOAT_EQ(lastItem["z"].get<float>(), last.z);
@@ -235,7 +263,8 @@ TEST(WorldJson, ASavedWorldComesBackAsItWas) {
   EXPECT_EQ(world.mapBlips[0].position.z, 4.0f);
 
   // Not such a world: refused, and the world is left as it was.
-  for (const char* text : {"", "[]", R"({"tick":-1})", R"({"tick":1,"ped":{"x":1,"y":2,"z":3},"vehicle":{},"mapBlips":[]})"}) {
+  for (const char* text : {"", "[]", R"({"tick":-1})",
+                           R"({"tick":1,"ped":{"x":1,"y":2,"z":3},"vehicle":{},"mapBlips":[]})"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(web::restoreWorld(text, tick));
     EXPECT_EQ(world.screenWidth, 1920);

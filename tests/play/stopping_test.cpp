@@ -49,9 +49,10 @@ TEST_F(Connections, StopsOnSigtermWithATabOpen) {
 // stopping, is dropped, and the server still ends cleanly.
 TEST_F(Connections, StopsCleanlyWhileAStepRuns) {
   const std::string step = R"({"frames":36000})";
-  const std::string request = "POST /api/step HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                              "\r\nContent-Type: application/json\r\nContent-Length: " +
-                              std::to_string(step.size()) + "\r\n\r\n" + step;
+  const std::string request =
+      "POST /api/step HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+      "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(step.size()) +
+      "\r\n\r\n" + step;
   std::thread stepping([&] { testing_support::ask(port, request, 10); });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_EQ(kill(server.pid, SIGTERM), 0);
@@ -60,7 +61,8 @@ TEST_F(Connections, StopsCleanlyWhileAStepRuns) {
   stepping.join();
   EXPECT_TRUE(ended) << "still running 5 s after SIGTERM";
   EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : std::to_string(status));
+      << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                              : std::to_string(status));
 }
 
 // Ctrl-C in the terminal signals the whole process group: the server stops,
@@ -81,7 +83,8 @@ TEST(Stopping, CtrlCInTheTerminalStopsTheServerNotJustItsGame) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   std::ifstream stat("/proc/" + std::to_string(games[0]) + "/stat");
   const std::string fields(std::istreambuf_iterator<char>(stat), {});
-  EXPECT_EQ(fields.substr(fields.rfind(')') + 2, 1), "S") << "the game took the terminal's Ctrl-C: " << fields;
+  EXPECT_EQ(fields.substr(fields.rfind(')') + 2, 1), "S")
+      << "the game took the terminal's Ctrl-C: " << fields;
   ASSERT_EQ(kill(server.pid, SIGCONT), 0);
   int status = -1;
   const bool ended = endsWithin5s(server, status);

@@ -32,15 +32,18 @@ WebSocket openWebSocket(int port, const std::string& target, const Fields& field
     lowest.socket().open(net::ip::tcp::v4());
     beforeConnect(lowest.socket().native_handle());
   }
-  if (!connectStream(connection->context, lowest, "127.0.0.1", port, kSeconds, socket.error)) return socket;
-  connection->stream.set_option(websocket::stream_base::decorator([fields](websocket::request_type& request) {
-    for (const auto& [name, value] : fields) request.set(name, value);
-  }));
+  if (!connectStream(connection->context, lowest, "127.0.0.1", port, kSeconds, socket.error))
+    return socket;
+  connection->stream.set_option(
+      websocket::stream_base::decorator([fields](websocket::request_type& request) {
+        for (const auto& [name, value] : fields) request.set(name, value);
+      }));
   websocket::response_type response;
   response.result(0u);  // stays 0 when no answer is read
   lowest.expires_after(std::chrono::seconds(kSeconds));
   const beast::error_code failed = runOperation(connection->context, [&](auto done) {
-    connection->stream.async_handshake(response, "127.0.0.1:" + std::to_string(port), target, std::move(done));
+    connection->stream.async_handshake(response, "127.0.0.1:" + std::to_string(port), target,
+                                       std::move(done));
   });
   socket.status = static_cast<int>(response.result_int());
   for (const auto& field : response)
@@ -72,11 +75,12 @@ bool readMessage(WebSocket& socket, std::string& message, int timeoutMs) {
   WebSocketConnection& connection = *socket.connection;
   if (!connection.reading && !connection.arrived) {
     connection.reading = true;
-    connection.stream.async_read(connection.incoming, [&connection](beast::error_code failed, std::size_t) {
-      connection.reading = false;
-      connection.arrived = true;
-      connection.failed = failed;
-    });
+    connection.stream.async_read(connection.incoming,
+                                 [&connection](beast::error_code failed, std::size_t) {
+                                   connection.reading = false;
+                                   connection.arrived = true;
+                                   connection.failed = failed;
+                                 });
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   connection.context.restart();

@@ -14,8 +14,8 @@ namespace testing_support {
 struct WebSocketConnection;
 
 struct WebSocket {
-  int status = 0;  // 101 once upgraded; otherwise the server's answer (0: none)
-  Fields headers;  // the answer's head
+  int status = 0;     // 101 once upgraded; otherwise the server's answer (0: none)
+  Fields headers;     // the answer's head
   std::string body;   // a refusal's body
   std::string error;  // why it is not open
   std::shared_ptr<WebSocketConnection> connection;

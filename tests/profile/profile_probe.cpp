@@ -140,21 +140,21 @@ struct ListQuery {
 };
 
 const ListQuery kListQueries[] = {
-    {nullptr, 200}, {nullptr, 33}, {nullptr, 32}, {nullptr, 31}, {nullptr, 12},
-    {nullptr, 3},   {nullptr, 2},  {nullptr, 1},  {"CONTROLS", 200}, {"controls", 200},
-    {"CONTROLS", 45}, {"CONTROLS", 44}, {"CONTROLS", 43}, {"TEST", 200}, {"TEST", 12},
-    {"TEST", 3}, {"TEST", 2}, {"TEST", 1}, {"", 200}, {"NOSECTION", 200},
+    {nullptr, 200},   {nullptr, 33},    {nullptr, 32},    {nullptr, 31},     {nullptr, 12},
+    {nullptr, 3},     {nullptr, 2},     {nullptr, 1},     {"CONTROLS", 200}, {"controls", 200},
+    {"CONTROLS", 45}, {"CONTROLS", 44}, {"CONTROLS", 43}, {"TEST", 200},     {"TEST", 12},
+    {"TEST", 3},      {"TEST", 2},      {"TEST", 1},      {"", 200},         {"NOSECTION", 200},
 };
 
 void probeLists(const std::string& path) {
   for (const ListQuery& query : kListQueries) {
     char buffer[256];
     std::memset(buffer, '#', sizeof buffer);
-    const DWORD got = query.section != nullptr
-                          ? GetPrivateProfileStringA(query.section, nullptr, "dflt", buffer,
-                                                     query.size, path.c_str())
-                          : GetPrivateProfileStringA(nullptr, "K1", "dflt", buffer, query.size,
-                                                     path.c_str());
+    const DWORD got =
+        query.section != nullptr
+            ? GetPrivateProfileStringA(query.section, nullptr, "dflt", buffer, query.size,
+                                       path.c_str())
+            : GetPrivateProfileStringA(nullptr, "K1", "dflt", buffer, query.size, path.c_str());
     const std::size_t shownLength = std::min<std::size_t>(got + 2, query.size);
     std::printf("l %s %u -> %u \"%s\"\n", shown(query.section).c_str(),
                 static_cast<unsigned>(query.size), static_cast<unsigned>(got),

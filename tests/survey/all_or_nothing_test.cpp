@@ -72,7 +72,8 @@ TEST_F(SurveyImport, AFileThatCannotBePutBackIsNamed) {
   EXPECT_EQ(err.str(), "trovelyn-survey: " + dir +
                            "/peyotes.csv: cannot be replaced: No space left on device; putting it "
                            "back failed too (" +
-                           dir + "/epsilon_vehicles.csv: cannot be replaced: No space left on "
+                           dir +
+                           "/epsilon_vehicles.csv: cannot be replaced: No space left on "
                            "device); these files now hold new bytes: " +
                            dir + "/epsilon_vehicles.csv (its old bytes are in " + dir + "/" +
                            old->first + ")\n");
@@ -149,10 +150,10 @@ TEST_F(SurveyImport, ImportsSideBySideLoseNoUpdate) {
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     write("data/peyotes.csv", kPeyotes);
-    const pid_t first = startSurvey(
-        {"import", (folder / "one.txt").string(), "--item", "Peyote 2", "--data", dir});
-    const pid_t second = startSurvey(
-        {"import", (folder / "two.txt").string(), "--item", "Peyote 3", "--data", dir});
+    const pid_t first =
+        startSurvey({"import", (folder / "one.txt").string(), "--item", "Peyote 2", "--data", dir});
+    const pid_t second =
+        startSurvey({"import", (folder / "two.txt").string(), "--item", "Peyote 3", "--data", dir});
     EXPECT_EQ(exitStatus(first), 0);
     EXPECT_EQ(exitStatus(second), 0);
     EXPECT_EQ(read("data/peyotes.csv"),

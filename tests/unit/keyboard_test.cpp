@@ -1,19 +1,22 @@
 // The key tracker's windows: a tap lasts 100 ms after the key-up, a hold
 // 5000 ms after the last key-down, judged by age so the wrap changes nothing.
+#include "input/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 #include "core/testbed.h"
-#include "input/keyboard.h"
 #include "support/fixture.h"
 
 namespace {
 
 constexpr std::uint32_t kKey = 0x41;
 
-void message(std::uint32_t code, bool up) { handleKeyboardEvent(code, 1, 0x1e, 0, 0, up ? 1 : 0, up ? 1 : 0); }
+void message(std::uint32_t code, bool up) {
+  handleKeyboardEvent(code, 1, 0x1e, 0, 0, up ? 1 : 0, up ? 1 : 0);
+}
 
 struct Window {
   const char* what;

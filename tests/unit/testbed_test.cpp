@@ -1,7 +1,8 @@
 // The testbed's own guards: what the plugin gets wrong must fail the test.
+#include "core/testbed.h"
+
 #include <gtest/gtest.h>
 
-#include "core/testbed.h"
 #include "platform/native.h"
 
 namespace {

@@ -10,7 +10,14 @@ import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { chromiumArgs, chromiumPath, keyboardKey, repoRoot, startServer, stopServer } from './support/game.js';
+import {
+  chromiumArgs,
+  chromiumPath,
+  keyboardKey,
+  repoRoot,
+  startServer,
+  stopServer,
+} from './support/game.js';
 
 const probe = join(repoRoot, 'tests/web/support/bench-probe.js');
 const keySamples = 200;
@@ -29,7 +36,8 @@ const median = (values) => {
   const known = values.filter(Number.isFinite).sort((a, b) => a - b);
   return known.length ? known[Math.floor(known.length / 2)] : NaN;
 };
-const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
+const percentile = (values, p) =>
+  [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
 function figure(name, value) {
   console.log(`${name} ${value} ${loadavg()[0].toFixed(2)}`);
@@ -41,8 +49,11 @@ function residentKb(pid) {
 }
 
 async function post(url, path, body) {
-  const answer = await fetch(url + path, { method: 'POST', headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify(body) });
+  const answer = await fetch(url + path, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify(body),
+  });
   if (!answer.ok) throw new Error(`${path} answered ${answer.status}: ${await answer.text()}`);
   return answer.json();
 }
@@ -59,7 +70,8 @@ async function sessionBytes(url) {
 // first paint may come after the load event (the page draws little until the
 // game's first frame is there, later under Wine): it is waited for, 5 s at most.
 async function pageLoad(browser, url) {
-  const loads = [], paints = [];
+  const loads = [],
+    paints = [];
   for (let k = 0; k < 5; ++k) {
     const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
     await page.goto(url, { waitUntil: 'load' });
@@ -71,7 +83,8 @@ async function pageLoad(browser, url) {
           if (entry) done(entry.startTime);
         }).observe({ type: 'paint', buffered: true });
         setTimeout(() => done(NaN), 5000);
-      }) }));
+      }),
+    }));
     loads.push(load);
     paints.push(paint);
     await page.close();
@@ -86,10 +99,16 @@ async function measuringPage(browser, url) {
   const page = await browser.newPage();
   await page.addInitScript({ path: probe });
   await page.goto(url);
-  const holds = await page.waitForFunction(() => window.__bench.pageSocket() !== undefined, null, { timeout: 5000 })
-    .then(() => true, () => false);
+  const holds = await page
+    .waitForFunction(() => window.__bench.pageSocket() !== undefined, null, { timeout: 5000 })
+    .then(
+      () => true,
+      () => false,
+    );
   if (holds) {
-    const socket = await page.evaluate(() => window.__bench.sockets.indexOf(window.__bench.pageSocket()));
+    const socket = await page.evaluate(() =>
+      window.__bench.sockets.indexOf(window.__bench.pageSocket()),
+    );
     return { page, socket, client: 'page' };
   }
   // A document of the server's own (Chromium lets only such a page reach loopback).
@@ -135,12 +154,16 @@ async function keyLatencies(page, socket) {
   for (let k = 0; k < keySamples; ++k) {
     await sleep(250 + Math.random() * 200);
     await keyboardKey(page, 'keydown', 'Numpad2');
-    const latency = await page.waitForFunction((index) => {
-      const bench = window.__bench;
-      const pressed = bench.keys.at(-1);
-      const moved = bench.sockets[index].changes.find((change) => change.at > pressed);
-      return moved ? moved.at - pressed : false;
-    }, socket, { timeout: 2000, polling: 5 });
+    const latency = await page.waitForFunction(
+      (index) => {
+        const bench = window.__bench;
+        const pressed = bench.keys.at(-1);
+        const moved = bench.sockets[index].changes.find((change) => change.at > pressed);
+        return moved ? moved.at - pressed : false;
+      },
+      socket,
+      { timeout: 2000, polling: 5 },
+    );
     latencies.push(await latency.jsonValue());
     await keyboardKey(page, 'keyup', 'Numpad2');
   }
@@ -151,7 +174,9 @@ async function keyLatencies(page, socket) {
 // frames per second, and the longest wait between two new frame numbers.
 async function frameSamples(page, during) {
   const socket = await page.evaluate(() => window.__bench.connect());
-  page.evaluate((index) => { window.__bench.startSampling(index); }, socket);
+  page.evaluate((index) => {
+    window.__bench.startSampling(index);
+  }, socket);
   await sleep(200);
   await during();
   const samples = await page.evaluate((index) => {
@@ -161,10 +186,13 @@ async function frameSamples(page, during) {
   const [first, last] = [samples[0], samples.at(-1)];
   // How many frames the longest wait brought tells a late game (one) from a
   // late answer (as many as the wait was long).
-  let longest = 0, across = 0, since = first;
+  let longest = 0,
+    across = 0,
+    since = first;
   for (let k = 1; k < samples.length; ++k) {
     if (samples[k][1] === samples[k - 1][1]) continue;
-    if (samples[k][0] - since[0] > longest) [longest, across] = [samples[k][0] - since[0], samples[k][1] - since[1]];
+    if (samples[k][0] - since[0] > longest)
+      [longest, across] = [samples[k][0] - since[0], samples[k][1] - since[1]];
     since = samples[k];
   }
   return { fps: (last[1] - first[1]) / ((last[0] - first[0]) / 1000), longest, across };
@@ -199,16 +227,24 @@ async function playing(browser, url) {
   for (const key of toTheList) await tap(page, key);
   figure('list_title', await listTitle(url));
   figure('list_lines', (await state(url)).lines.length);
-  figure('fps', (await medianOf(async () => (await frameSamples(page, () => sleep(windowSeconds * 1000))).fps)).toFixed(1));
+  figure(
+    'fps',
+    (
+      await medianOf(async () => (await frameSamples(page, () => sleep(windowSeconds * 1000))).fps)
+    ).toFixed(1),
+  );
 
-  const scrolling = [], perHour = [], perMove = [];
+  const scrolling = [],
+    perHour = [],
+    perMove = [];
   for (let k = 0; k < windows; ++k) {
-    const moves = () => page.evaluate((index) => window.__bench.sockets[index].changes.length, socket);
+    const moves = () =>
+      page.evaluate((index) => window.__bench.sockets[index].changes.length, socket);
     const [bytes, moved, start] = [await sessionBytes(url), await moves(), Date.now()];
     scrolling.push(await socketRate(page, socket, () => holdDown(page, windowSeconds * 1000)));
-    const grown = await sessionBytes(url) - bytes;
+    const grown = (await sessionBytes(url)) - bytes;
     perHour.push(grown / ((Date.now() - start) / 3600e3));
-    perMove.push(grown / (await moves() - moved));
+    perMove.push(grown / ((await moves()) - moved));
     await sleep(400);
   }
   figure('scrolling_bps', median(scrolling).toFixed(0));
@@ -230,13 +266,17 @@ async function playing(browser, url) {
 async function eightHours(browser, url, child) {
   const { page } = await measuringPage(browser, url);
   for (const key of ['F5', ...toTheList, 'F5']) await tap(page, key);
-  if ((await state(url)).lines.length !== 0) throw new Error('the open key did not close the menus');
+  if ((await state(url)).lines.length !== 0)
+    throw new Error('the open key did not close the menus');
   await post(url, 'api/pause', { paused: true });
   const startBytes = await sessionBytes(url);
   figure('resident_before_kb', residentKb(child.pid));
   const stepping = performance.now();
   for (let k = 0; k < sessionHours * 6; ++k) await post(url, 'api/step', { ms: 600000 });
-  figure('stepped_fps', (sessionHours * 216000 / ((performance.now() - stepping) / 1000)).toFixed(0));
+  figure(
+    'stepped_fps',
+    ((sessionHours * 216000) / ((performance.now() - stepping) / 1000)).toFixed(0),
+  );
   const hourBytes = await sessionBytes(url);
   figure('session_bytes', hourBytes);
   figure('session_per_hour', ((hourBytes - startBytes) / sessionHours).toFixed(0));

@@ -229,7 +229,7 @@ constexpr const char* kLaptopKeys =
 
 void noteKeypadKeys(Writer& w, const SettingsRead& read, const FileLines& lines) {
   std::vector<std::string> actions;
-  std::vector<int> at;  // each action's line, in the order they are named
+  std::vector<int> at;                      // each action's line, in the order they are named
   std::vector<std::string> withNumLockOff;  // "Numpad 5 is Clear", each key once
   for (std::size_t b = 0; b < kBindingCount; ++b) {
     const std::uint32_t code = boundCode(read, b);
@@ -242,7 +242,11 @@ void noteKeypadKeys(Writer& w, const SettingsRead& read, const FileLines& lines)
   }
   if (actions.empty()) return;
   const bool one = actions.size() == 1;
-  w.add({FindingKind::kKeypadNumLock, Severity::kNote, kControlsSection, actions.front(), at,
+  w.add({FindingKind::kKeypadNumLock,
+         Severity::kNote,
+         kControlsSection,
+         actions.front(),
+         at,
          together(actions) +
              (one ? " is on the keypad, which sends this key"
                   : " are on the keypad, which sends these keys") +

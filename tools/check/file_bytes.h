@@ -13,7 +13,7 @@ struct FileBytes {
   bool read;           // false: the file can't be read, or is not a settings file
   std::string reason;  // why not, for the player: "no such file", ...
   std::string bytes;
-  bool piped;          // read from a pipe: only these bytes are left of it
+  bool piped;  // read from a pipe: only these bytes are left of it
 };
 
 // Only a regular file of at most kMostFileBytes, or (POSIX) a pipe or FIFO

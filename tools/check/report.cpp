@@ -159,8 +159,7 @@ void checkColours(Writer& w, const SettingsRead& read, const FileLines& lines,
       w.warn(FindingKind::kColourOutOfRange, kColoursSection, key, at,
              entry + " reads as colour " + std::to_string(colour) +
                  ", which is not a blip colour: use one of the game's, " +
-                 std::to_string(kFirstBlipColour) + " to " + std::to_string(kLastBlipColour) +
-                 ".");
+                 std::to_string(kFirstBlipColour) + " to " + std::to_string(kLastBlipColour) + ".");
   }
   checkKeyNames(w, kColoursSection, known, lines, path);
 }
@@ -172,7 +171,10 @@ void checkSections(Writer& w, const FileLines& lines, const std::string& path) {
   const std::vector<std::string> sections = readNames(nullptr, path);
   const auto positions = positionsOf(sections);
   const std::string ignored = "; the plugin reads only the first, so the keys of ";
-  const Alike again{FindingKind::kRepeatedSection, nullptr, sections, headingShown,
+  const Alike again{FindingKind::kRepeatedSection,
+                    nullptr,
+                    sections,
+                    headingShown,
                     " appears again" + ignored + "this one are ignored.",
                     " appear again" + ignored + "these are ignored."};
   for (std::size_t k = 0; k < sections.size(); ++k) {
@@ -191,7 +193,10 @@ void checkSections(Writer& w, const FileLines& lines, const std::string& path) {
   }
   const std::vector<std::string> stray = readNames("", path);
   const auto strayPositions = positionsOf(stray);
-  const Alike before{FindingKind::kKeyBeforeSection, "", stray, keyShown,
+  const Alike before{FindingKind::kKeyBeforeSection,
+                     "",
+                     stray,
+                     keyShown,
                      " comes before any section and is ignored.",
                      " come before any section and are ignored."};
   for (std::size_t k = 0; k < stray.size(); ++k)
@@ -215,8 +220,7 @@ std::string hiddenExtension(const std::string& path) {
 
 // The report on the file shown as shownPath, read through the profile
 // functions at path.
-Report checkBytes(const std::string& shownPath, const std::string& path,
-                  const std::string& bytes) {
+Report checkBytes(const std::string& shownPath, const std::string& path, const std::string& bytes) {
   const SettingsRead read = readSettingsFile(path.c_str());
   const FileLines lines = indexLines(bytes);
 
@@ -228,11 +232,12 @@ Report checkBytes(const std::string& shownPath, const std::string& path,
   if (const std::string warning = lineEndWarning(bytes); !warning.empty())
     w.warn(FindingKind::kLoneCr, "", "", {}, warning);
   if (const std::string heading = headingAfterMark(bytes); !heading.empty())
-    w.warn(FindingKind::kMarkBeforeHeading, trimmed(heading.substr(1, heading.size() - 2)), "", {},
-           "Windows may not read " + shown(heading) +
-           ": the file starts with a byte order mark, which Windows may read as part of that "
-           "section's name. Save the file without BOM (as UTF-8, not UTF-8 with BOM), or begin it "
-           "with a comment line.");
+    w.warn(
+        FindingKind::kMarkBeforeHeading, trimmed(heading.substr(1, heading.size() - 2)), "", {},
+        "Windows may not read " + shown(heading) +
+            ": the file starts with a byte order mark, which Windows may read as part of that "
+            "section's name. Save the file without BOM (as UTF-8, not UTF-8 with BOM), or begin it "
+            "with a comment line.");
   checkBindings(w, read, lines, path);
   checkSharedKeys(w, read, lines);
   noteKeypadKeys(w, read, lines);

@@ -14,8 +14,8 @@ namespace {
 
 struct Pending {
   const Replacement* replacement;
-  TempFile fresh;               // the new bytes, flushed, under a temporary name
-  std::filesystem::path old;    // a hard link to the old bytes; empty for a new file
+  TempFile fresh;             // the new bytes, flushed, under a temporary name
+  std::filesystem::path old;  // a hard link to the old bytes; empty for a new file
   bool renamed = false;
 };
 
@@ -82,9 +82,9 @@ Outcome replaceFiles(const std::vector<Replacement>& replacements, std::string& 
     for (std::size_t j = 0; j < k; ++j)
       if (!putBack(pending[j], error))
         changed.push_back(pending[j].replacement->target.string() +
-                          (pending[j].old.empty() ? " (it was new)"
-                                                  : " (its old bytes are in " +
-                                                        pending[j].old.string() + ")"));
+                          (pending[j].old.empty()
+                               ? " (it was new)"
+                               : " (its old bytes are in " + pending[j].old.string() + ")"));
     if (changed.empty()) {
       removeLeftovers(pending);
       return Outcome::Unchanged;
@@ -115,7 +115,8 @@ int lockFolder(const std::filesystem::path& folder, int waitMilliseconds, std::s
       break;
     }
     if (waited >= waitMilliseconds) {
-      error = folder.string() + ": locked by another import for too long; try again when it is done";
+      error =
+          folder.string() + ": locked by another import for too long; try again when it is done";
       break;
     }
     ::usleep(kPollMilliseconds * 1000);

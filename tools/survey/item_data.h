@@ -3,10 +3,10 @@
 #pragma once
 
 #include <filesystem>
-
-#include "replace_files.h"
 #include <string>
 #include <vector>
+
+#include "replace_files.h"
 
 struct ItemRow {
   std::string name;

@@ -35,7 +35,19 @@ journey('Selecting Spaceship Part 50 moves the player marker to that item', asyn
   // The dot itself moves on the map the way the item lies from the start:
   // east is right, north is up.
   const dotAfter = await game.page.locator('#map-player').boundingBox();
-  assert.equal(Math.sign(dotAfter.x - dotBefore.x), Math.sign(target.x - before.x), 'the dot moves east or west');
-  assert.equal(Math.sign(dotBefore.y - dotAfter.y), Math.sign(target.y - before.y), 'the dot moves north or south');
-  assert.equal((await game.texts())[0], 'Spaceship Parts', 'the list stays open after the teleport');
+  assert.equal(
+    Math.sign(dotAfter.x - dotBefore.x),
+    Math.sign(target.x - before.x),
+    'the dot moves east or west',
+  );
+  assert.equal(
+    Math.sign(dotBefore.y - dotAfter.y),
+    Math.sign(target.y - before.y),
+    'the dot moves north or south',
+  );
+  assert.equal(
+    (await game.texts())[0],
+    'Spaceship Parts',
+    'the list stays open after the teleport',
+  );
 });

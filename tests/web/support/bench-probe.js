@@ -16,7 +16,15 @@
   const bench = { sockets: [], keys: [], samples: null };
 
   function watch(socket) {
-    const seen = { socket, bytes: 0, lines: [], row: null, changes: [], pending: new Map(), nextId: 0 };
+    const seen = {
+      socket,
+      bytes: 0,
+      lines: [],
+      row: null,
+      changes: [],
+      pending: new Map(),
+      nextId: 0,
+    };
     socket.addEventListener('message', (event) => {
       const at = performance.now();
       seen.bytes += encoder.encode(event.data).length;
@@ -44,23 +52,28 @@
   addEventListener('keydown', (event) => bench.keys.push(event.timeStamp), true);
 
   // The socket the page itself reads its frames from, if it has one open.
-  bench.pageSocket = () => bench.sockets.findLast((seen) => !seen.own && seen.socket.readyState === Native.OPEN);
+  bench.pageSocket = () =>
+    bench.sockets.findLast((seen) => !seen.own && seen.socket.readyState === Native.OPEN);
 
   // A client of our own: opened, and its index in bench.sockets.
-  bench.connect = (query = '') => new Promise((resolve, reject) => {
-    const socket = new window.WebSocket(`ws://${location.host}/api/ws${query}`);
-    const seen = bench.sockets.at(-1);
-    seen.own = true;
-    socket.addEventListener('open', () => resolve(bench.sockets.indexOf(seen)));
-    socket.addEventListener('error', () => reject(new Error('the WebSocket did not open')));
-  });
+  bench.connect = (query = '') =>
+    new Promise((resolve, reject) => {
+      const socket = new window.WebSocket(`ws://${location.host}/api/ws${query}`);
+      const seen = bench.sockets.at(-1);
+      seen.own = true;
+      socket.addEventListener('open', () => resolve(bench.sockets.indexOf(seen)));
+      socket.addEventListener('error', () => reject(new Error('the WebSocket did not open')));
+    });
 
-  bench.request = (index, method, path, body) => new Promise((resolve) => {
-    const seen = bench.sockets[index];
-    const id = ++seen.nextId;
-    seen.pending.set(id, resolve);
-    seen.socket.send(JSON.stringify(body === undefined ? { id, method, path } : { id, method, path, body }));
-  });
+  bench.request = (index, method, path, body) =>
+    new Promise((resolve) => {
+      const seen = bench.sockets[index];
+      const id = ++seen.nextId;
+      seen.pending.set(id, resolve);
+      seen.socket.send(
+        JSON.stringify(body === undefined ? { id, method, path } : { id, method, path, body }),
+      );
+    });
 
   // The page's key events sent on our client as the page would send them,
   // stamped with the event's own time; the browser's default action is left out.
@@ -68,8 +81,14 @@
     for (const type of ['keydown', 'keyup']) {
       document.addEventListener(type, (event) => {
         event.preventDefault();
-        bench.request(index, 'POST', '/api/key',
-          { type, code: event.code, key: event.key, repeat: event.repeat, altKey: event.altKey, t: event.timeStamp });
+        bench.request(index, 'POST', '/api/key', {
+          type,
+          code: event.code,
+          key: event.key,
+          repeat: event.repeat,
+          altKey: event.altKey,
+          t: event.timeStamp,
+        });
       });
     }
   };

@@ -24,8 +24,15 @@ const keepSessions = process.env.TROVELYN_KEEP_SESSIONS === '1';
 
 // Without the background-networking flags Chromium tries to reach the
 // network at start, and this machine refuses it.
-export const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+export const chromiumArgs = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
 
 const addressLine = /^Trovelyn is running at (http:\/\/127\.0\.0\.1:\d+\/)$/m;
 
@@ -34,7 +41,13 @@ const addressLine = /^Trovelyn is running at (http:\/\/127\.0\.0\.1:\d+\/)$/m;
 const downMs = 50;
 const settleMs = 300;
 
-const parse = (text) => { try { return JSON.parse(text); } catch { return null; } };
+const parse = (text) => {
+  try {
+    return JSON.parse(text);
+  } catch {
+    return null;
+  }
+};
 
 // The requests a tab sends over its WebSocket and the server's replies, as
 // Playwright sees the socket's messages. answered(test) is the next request
@@ -86,14 +99,21 @@ const keypads = new WeakMap(); // page -> {devtools, down: the keypad's codes he
 export async function keyboardKey(page, type, name) {
   const digit = typeof name === 'string' && /^Numpad([0-9])$/.exec(name);
   const event = digit ? { code: name, key: digit[1] } : name;
-  if (typeof event === 'string') return type === 'keydown' ? page.keyboard.down(name) : page.keyboard.up(name);
-  if (!keypads.has(page)) keypads.set(page, { devtools: await page.context().newCDPSession(page), down: new Set() });
+  if (typeof event === 'string')
+    return type === 'keydown' ? page.keyboard.down(name) : page.keyboard.up(name);
+  if (!keypads.has(page))
+    keypads.set(page, { devtools: await page.context().newCDPSession(page), down: new Set() });
   const { devtools, down } = keypads.get(page);
   const autoRepeat = type === 'keydown' && down.has(event.code);
   if (type === 'keydown') down.add(event.code);
   else down.delete(event.code);
-  await devtools.send('Input.dispatchKeyEvent',
-    { type: type === 'keydown' ? 'rawKeyDown' : 'keyUp', code: event.code, key: event.key, location: 3, autoRepeat });
+  await devtools.send('Input.dispatchKeyEvent', {
+    type: type === 'keydown' ? 'rawKeyDown' : 'keyUp',
+    code: event.code,
+    key: event.key,
+    location: 3,
+    autoRepeat,
+  });
 }
 
 // A tab on the page, once its socket is open.
@@ -108,10 +128,16 @@ export async function openTab(context, url) {
 // stepped: false runs the game in real time (the benchmarks).
 export function startServer(dir, { stepped = true } = {}) {
   return new Promise((resolveStart, rejectStart) => {
-    const child = spawn(serverPath, [...(stepped ? ['--stepped'] : []), '--port', '0', '--dir', dir, ...(wine ? ['--wine'] : [])],
-      { stdio: ['ignore', 'pipe', 'pipe'] });
+    const child = spawn(
+      serverPath,
+      [...(stepped ? ['--stepped'] : []), '--port', '0', '--dir', dir, ...(wine ? ['--wine'] : [])],
+      { stdio: ['ignore', 'pipe', 'pipe'] },
+    );
     let output = '';
-    const timer = setTimeout(() => rejectStart(new Error(`no address line from ${serverPath}:\n${output}`)), 20000);
+    const timer = setTimeout(
+      () => rejectStart(new Error(`no address line from ${serverPath}:\n${output}`)),
+      20000,
+    );
     const collect = (chunk) => {
       output += chunk;
       const found = addressLine.exec(output);
@@ -121,9 +147,17 @@ export function startServer(dir, { stepped = true } = {}) {
       }
     };
     child.stdout.setEncoding('utf8').on('data', collect);
-    child.stderr.setEncoding('utf8').on('data', (chunk) => { output += chunk; });
-    child.on('error', (error) => { clearTimeout(timer); rejectStart(error); });
-    child.on('exit', (code) => { clearTimeout(timer); rejectStart(new Error(`server exited (${code}):\n${output}`)); });
+    child.stderr.setEncoding('utf8').on('data', (chunk) => {
+      output += chunk;
+    });
+    child.on('error', (error) => {
+      clearTimeout(timer);
+      rejectStart(error);
+    });
+    child.on('exit', (code) => {
+      clearTimeout(timer);
+      rejectStart(new Error(`server exited (${code}):\n${output}`));
+    });
     // A journey cut short by the runner's timeout leaves no server behind.
     process.on('exit', () => child.kill('SIGKILL'));
   });
@@ -148,12 +182,17 @@ async function launch({ ini, viewport = { width: 1400, height: 1000 } } = {}) {
     const page = await (await browser.newContext({ viewport })).newPage();
     const problems = [];
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-    page.on('console', (message) => { if (message.type() === 'error') problems.push(`console: ${message.text()}`); });
+    page.on('console', (message) => {
+      if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+    });
     const socket = watchSocket(page);
     await page.goto(server.url);
     await page.locator('#connection', { hasText: 'connected' }).waitFor({ timeout: 10000 });
     // The page says which plugin it plays.
-    await page.locator('#host', { hasText: wine ? 'the shipped trovelyn.asi, under Wine' : 'the plugin built for Linux' })
+    await page
+      .locator('#host', {
+        hasText: wine ? 'the shipped trovelyn.asi, under Wine' : 'the plugin built for Linux',
+      })
       .waitFor({ timeout: 10000 });
     return { dir, server, browser, page, socket, problems };
   } catch (error) {
@@ -168,38 +207,64 @@ export function createGame(session) {
   const api = (path) => server.url + 'api/' + path;
 
   // The page's lines, markers and blips, as a person sees them.
-  const seen = () => page.evaluate(() => {
-    const number = (element, name) => (element ? Number(element.getAttribute(name)) : null);
-    const player = document.querySelector('#map-player');
-    const marker = document.querySelector('#map-marker');
-    return {
-      lines: [...document.querySelectorAll('#screen-lines li')].map((li) => ({
-        text: li.textContent, highlight: li.dataset.highlight === 'true' })),
-      player: { x: number(player, 'data-x'), y: number(player, 'data-y'), z: number(player, 'data-z') },
-      marker: marker ? { x: number(marker, 'data-x'), y: number(marker, 'data-y') } : null,
-      blips: [...document.querySelectorAll('.map-blip')].map((blip) => ({
-        number: Number(blip.dataset.number), colour: Number(blip.dataset.colour) })),
-      log: [...document.querySelectorAll('#log-lines li')].map((li) => li.textContent),
-    };
-  });
+  const seen = () =>
+    page.evaluate(() => {
+      const number = (element, name) => (element ? Number(element.getAttribute(name)) : null);
+      const player = document.querySelector('#map-player');
+      const marker = document.querySelector('#map-marker');
+      return {
+        lines: [...document.querySelectorAll('#screen-lines li')].map((li) => ({
+          text: li.textContent,
+          highlight: li.dataset.highlight === 'true',
+        })),
+        player: {
+          x: number(player, 'data-x'),
+          y: number(player, 'data-y'),
+          z: number(player, 'data-z'),
+        },
+        marker: marker ? { x: number(marker, 'data-x'), y: number(marker, 'data-y') } : null,
+        blips: [...document.querySelectorAll('.map-blip')].map((blip) => ({
+          number: Number(blip.dataset.number),
+          colour: Number(blip.dataset.colour),
+        })),
+        log: [...document.querySelectorAll('#log-lines li')].map((li) => li.textContent),
+      };
+    });
 
   // Waits (briefly) until the page shows the frame the server answered with
   // (each line's text and colour, so the highlight too); the journeys then
   // assert on the page itself.
   async function caughtUp(state) {
-    await page.waitForFunction((want) => {
-      const lines = [...document.querySelectorAll('#screen-lines li')].map((li) => `${li.textContent} ${li.dataset.colour}`);
-      const player = document.querySelector('#map-player');
-      return lines.join('\n') === want.lines.join('\n')
-        && player && Math.abs(Number(player.dataset.x) - want.x) < 0.01
-        && Math.abs(Number(player.dataset.y) - want.y) < 0.01
-        && document.querySelectorAll('.map-blip').length === want.blips
-        && (document.querySelector('#map-marker') !== null) === want.marker
-        && document.querySelectorAll('#log-lines li').length === want.log;
-    }, { lines: mirrorLines(state.lines).map(({ line }) => `${line.text} ${line.r},${line.g},${line.b},${line.a}`),
-      x: state.player.x, y: state.player.y,
-      blips: state.blips.length, marker: state.marker !== null, log: state.logCount },
-    { timeout: 5000 }).catch(() => {});
+    await page
+      .waitForFunction(
+        (want) => {
+          const lines = [...document.querySelectorAll('#screen-lines li')].map(
+            (li) => `${li.textContent} ${li.dataset.colour}`,
+          );
+          const player = document.querySelector('#map-player');
+          return (
+            lines.join('\n') === want.lines.join('\n') &&
+            player &&
+            Math.abs(Number(player.dataset.x) - want.x) < 0.01 &&
+            Math.abs(Number(player.dataset.y) - want.y) < 0.01 &&
+            document.querySelectorAll('.map-blip').length === want.blips &&
+            (document.querySelector('#map-marker') !== null) === want.marker &&
+            document.querySelectorAll('#log-lines li').length === want.log
+          );
+        },
+        {
+          lines: mirrorLines(state.lines).map(
+            ({ line }) => `${line.text} ${line.r},${line.g},${line.b},${line.a}`,
+          ),
+          x: state.player.x,
+          y: state.player.y,
+          blips: state.blips.length,
+          marker: state.marker !== null,
+          log: state.logCount,
+        },
+        { timeout: 5000 },
+      )
+      .catch(() => {});
   }
 
   async function step(ms) {
@@ -211,8 +276,11 @@ export function createGame(session) {
   }
 
   // The next request to path the page sends (and, given, that test picks by its body and method), once answered.
-  const answered = (path, test = () => true) => socket.answered((request) => request.path === `/api/${path}`
-    && test(request.body, request.method), path);
+  const answered = (path, test = () => true) =>
+    socket.answered(
+      (request) => request.path === `/api/${path}` && test(request.body, request.method),
+      path,
+    );
 
   // One key event through the page (keyboardKey), waited for until the
   // server has it, so that the next step runs after it.
@@ -220,7 +288,10 @@ export function createGame(session) {
     const done = answered('key', (body) => body.type === type);
     await keyboardKey(page, type, name);
     const { status, reply } = await done;
-    if (status !== 200) throw new Error(`${type} ${JSON.stringify(name)} answered ${status}: ${JSON.stringify(reply)}`);
+    if (status !== 200)
+      throw new Error(
+        `${type} ${JSON.stringify(name)} answered ${status}: ${JSON.stringify(reply)}`,
+      );
   }
 
   // A press as the menus want it: held past one key reading, then let go
@@ -241,7 +312,10 @@ export function createGame(session) {
     if (!box) throw new Error(`no pad button for ${action}`);
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     for (let k = 0; k < times; ++k) {
-      for (const [type, act, ms] of [['keydown', () => page.mouse.down(), downMs], ['keyup', () => page.mouse.up(), settleMs]]) {
+      for (const [type, act, ms] of [
+        ['keydown', () => page.mouse.down(), downMs],
+        ['keyup', () => page.mouse.up(), settleMs],
+      ]) {
         const done = answered('key', (body) => body.type === type);
         await act();
         const { status } = await done;
@@ -254,10 +328,18 @@ export function createGame(session) {
   // axe-core's serious and critical findings on the page as it is now.
   async function accessibilityProblems() {
     // Evaluated, not added as a script tag: the page's policy takes no inline script.
-    await page.evaluate(readFileSync(join(repoRoot, 'tests/web/node_modules/axe-core/axe.min.js'), 'utf8'));
-    const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
-    return result.violations.filter((violation) => ['serious', 'critical'].includes(violation.impact))
-      .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+    await page.evaluate(
+      readFileSync(join(repoRoot, 'tests/web/node_modules/axe-core/axe.min.js'), 'utf8'),
+    );
+    const result = await page.evaluate(() =>
+      window.axe.run(document, { resultTypes: ['violations'] }),
+    );
+    return result.violations
+      .filter((violation) => ['serious', 'critical'].includes(violation.impact))
+      .map(
+        (violation) =>
+          `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`,
+      );
   }
 
   // After a settings change: whether the fresh process answers, at frame 0.
@@ -283,7 +365,8 @@ export function createGame(session) {
     state: async () => (await page.request.get(api('state'))).json(),
     catalogue: async () => (await page.request.get(api('catalogue'))).json(),
     texts: async () => (await seen()).lines.map((line) => line.text),
-    highlighted: async () => (await seen()).lines.filter((line) => line.highlight).map((line) => line.text),
+    highlighted: async () =>
+      (await seen()).lines.filter((line) => line.highlight).map((line) => line.text),
   };
 }
 
@@ -305,7 +388,8 @@ async function keepSession(session, name, keep) {
   writeWhole(join(dir, `${name}${wine ? '.wine' : ''}.json`), text);
   if (!keepSessions || wine || !keep) return;
   // A session of no frames replays identically whatever the plugin draws.
-  if (!(JSON.parse(text).frameCount > 0)) throw new Error(`the session of "${name}" runs no frames: step the game in the journey`);
+  if (!(JSON.parse(text).frameCount > 0))
+    throw new Error(`the session of "${name}" runs no frames: step the game in the journey`);
   writeWhole(join(repoRoot, 'tests/sessions', `${name}.json`), text);
 }
 
@@ -317,7 +401,10 @@ async function finish(session, name, keep) {
   } finally {
     await session.browser.close();
     await stopServer(session.server.child);
-    writeFileSync(join(artifactDir, `${name}.log`), [session.server.output(), ...session.problems].join('\n'));
+    writeFileSync(
+      join(artifactDir, `${name}.log`),
+      [session.server.output(), ...session.problems].join('\n'),
+    );
     rmSync(session.dir, { recursive: true, force: true });
   }
 }
@@ -328,7 +415,10 @@ export function journey(name, options, body) {
   if (typeof options === 'function') [options, body] = [{}, options];
   test(name, async () => {
     const session = await launch(options);
-    const slug = name.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-|-$/g, '');
+    const slug = name
+      .toLowerCase()
+      .replace(/[^a-z0-9]+/g, '-')
+      .replace(/^-|-$/g, '');
     try {
       await body(createGame(session));
       const thrown = session.problems.filter((problem) => problem.startsWith('page error'));

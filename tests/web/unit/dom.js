@@ -22,8 +22,17 @@ export function makeEvent(type, props = {}) {
 
 // What a canvas's 2D context was asked to draw since the last clearRect.
 function makeContext(canvas) {
-  const state = { font: '', textAlign: 'start', textBaseline: 'alphabetic', fillStyle: '#000', strokeStyle: '#000',
-    lineWidth: 1, shadowColor: 'transparent', shadowOffsetX: 0, shadowOffsetY: 0 };
+  const state = {
+    font: '',
+    textAlign: 'start',
+    textBaseline: 'alphabetic',
+    fillStyle: '#000',
+    strokeStyle: '#000',
+    lineWidth: 1,
+    shadowColor: 'transparent',
+    shadowOffsetX: 0,
+    shadowOffsetY: 0,
+  };
   const saved = [];
   const ctx = { ...state, drawn: [] };
   const snapshot = () => Object.fromEntries(Object.keys(state).map((key) => [key, ctx[key]]));
@@ -50,10 +59,15 @@ function extend(win) {
     if (!contexts.has(this)) contexts.set(this, makeContext(this));
     return contexts.get(this);
   };
-  for (const [name, fallback] of [['width', 300], ['height', 150]]) {
+  for (const [name, fallback] of [
+    ['width', 300],
+    ['height', 150],
+  ]) {
     Object.defineProperty(canvas, name, {
       configurable: true,
-      get() { return Number(this.getAttribute(name) ?? fallback); },
+      get() {
+        return Number(this.getAttribute(name) ?? fallback);
+      },
       set(value) {
         this.setAttribute(name, String(value));
         if (contexts.has(this)) contexts.get(this).drawn = [];
@@ -61,14 +75,17 @@ function extend(win) {
     });
   }
   for (const name of ['clientWidth', 'clientHeight', 'scrollHeight', 'scrollTop']) {
-    for (const owner of [win.Element, win.HTMLElement, win.SVGElement]) Object.defineProperty(owner.prototype, name, {
-      configurable: true,
-      get() { return sizes.get(this)?.[name] ?? 0; },
-      set(value) {
-        if (!sizes.has(this)) sizes.set(this, {});
-        sizes.get(this)[name] = Number(value);
-      },
-    });
+    for (const owner of [win.Element, win.HTMLElement, win.SVGElement])
+      Object.defineProperty(owner.prototype, name, {
+        configurable: true,
+        get() {
+          return sizes.get(this)?.[name] ?? 0;
+        },
+        set(value) {
+          if (!sizes.has(this)) sizes.set(this, {});
+          sizes.get(this)[name] = Number(value);
+        },
+      });
   }
   // A textarea keeps its line ends as LF, whatever it is given.
   const textarea = win.HTMLTextAreaElement.prototype;
@@ -76,13 +93,21 @@ function extend(win) {
   Object.defineProperty(textarea, 'value', {
     configurable: true,
     get: value.get,
-    set(text) { value.set.call(this, String(text).replace(/\r\n?/g, '\n')); },
+    set(text) {
+      value.set.call(this, String(text).replace(/\r\n?/g, '\n'));
+    },
   });
   win.SVGSVGElement.prototype.getScreenCTM = function getScreenCTM() {
     const [x, y, w, h] = (this.getAttribute('viewBox') || '0 0 1 1').split(' ').map(Number);
     const scale = Math.min(this.clientWidth / w, this.clientHeight / h);
-    return new win.DOMMatrix([scale, 0, 0, scale,
-      (this.clientWidth - w * scale) / 2 - x * scale, (this.clientHeight - h * scale) / 2 - y * scale]);
+    return new win.DOMMatrix([
+      scale,
+      0,
+      0,
+      scale,
+      (this.clientWidth - w * scale) / 2 - x * scale,
+      (this.clientHeight - h * scale) / 2 - y * scale,
+    ]);
   };
 }
 
@@ -103,22 +128,46 @@ export function installDom({ html } = {}) {
     doc.body.innerHTML = html;
   }
   let fullscreen = null;
-  Object.defineProperty(doc, 'fullscreenElement', { configurable: true, get: () => fullscreen, set: (e) => { fullscreen = e; } });
-  doc.exitFullscreen = () => { fullscreen = null; return Promise.resolve(); };
-  Object.defineProperty(doc, 'fonts', { configurable: true, value: { added: [], add(face) { this.added.push(face); } } });
+  Object.defineProperty(doc, 'fullscreenElement', {
+    configurable: true,
+    get: () => fullscreen,
+    set: (e) => {
+      fullscreen = e;
+    },
+  });
+  doc.exitFullscreen = () => {
+    fullscreen = null;
+    return Promise.resolve();
+  };
+  Object.defineProperty(doc, 'fonts', {
+    configurable: true,
+    value: {
+      added: [],
+      add(face) {
+        this.added.push(face);
+      },
+    },
+  });
 
   const requests = [];
   const sockets = [];
   let handler = () => ({ status: 404, body: { error: 'no such thing here' } });
   const fetch = async (path, init = {}) => {
-    const request = { method: init.method || 'GET', path, type: init.headers?.['Content-Type'], body: init.body };
+    const request = {
+      method: init.method || 'GET',
+      path,
+      type: init.headers?.['Content-Type'],
+      body: init.body,
+    };
     requests.push(request);
     const answer = await handler(request);
     if (answer === 'refused') throw new TypeError('Failed to fetch');
     const status = answer.status ?? 200;
     return {
-      ok: status >= 200 && status < 300, status,
-      json: async () => (typeof answer.body === 'string' ? JSON.parse(answer.body) : answer.body ?? JSON.parse('')),
+      ok: status >= 200 && status < 300,
+      status,
+      json: async () =>
+        typeof answer.body === 'string' ? JSON.parse(answer.body) : (answer.body ?? JSON.parse('')),
     };
   };
   // A socket opens when the test accepts it. Each request sent on it is
@@ -136,11 +185,13 @@ export function installDom({ html } = {}) {
     }
     fire(type, fields = {}) {
       const event = new window.Event(type);
-      for (const [key, value] of Object.entries(fields)) Object.defineProperty(event, key, { value });
+      for (const [key, value] of Object.entries(fields))
+        Object.defineProperty(event, key, { value });
       this.dispatchEvent(event);
     }
     send(text) {
-      if (this.readyState === 0) throw new Error('InvalidStateError: the socket is still connecting');
+      if (this.readyState === 0)
+        throw new Error('InvalidStateError: the socket is still connecting');
       if (this.readyState !== 1) return;
       const message = JSON.parse(text);
       this.sent.push(message);
@@ -155,11 +206,24 @@ export function installDom({ html } = {}) {
     }
     // The test's side: the server takes the socket, sends a message, answers
     // a request (with the handler's answer unless given one), or goes away.
-    accept() { this.readyState = 1; this.fire('open'); }
-    receive(message) { this.fire('message', { data: typeof message === 'string' ? message : JSON.stringify(message) }); }
+    accept() {
+      this.readyState = 1;
+      this.fire('open');
+    }
+    receive(message) {
+      this.fire('message', {
+        data: typeof message === 'string' ? message : JSON.stringify(message),
+      });
+    }
     async reply(message, given) {
-      const answer = given ?? await handler({ ...message, via: 'socket' });
-      if (this.readyState === 1) this.receive({ type: 'reply', id: message.id, status: answer.status ?? 200, body: answer.body ?? null });
+      const answer = given ?? (await handler({ ...message, via: 'socket' }));
+      if (this.readyState === 1)
+        this.receive({
+          type: 'reply',
+          id: message.id,
+          status: answer.status ?? 200,
+          body: answer.body ?? null,
+        });
     }
     drop() {
       if (this.readyState === 3) return;
@@ -169,12 +233,24 @@ export function installDom({ html } = {}) {
     }
   }
   class FontFace {
-    constructor(family, source) { this.family = family; this.source = source; }
-    load() { return new Promise(() => {}); } // fonts never arrive: the fallback draws
+    constructor(family, source) {
+      this.family = family;
+      this.source = source;
+    }
+    load() {
+      return new Promise(() => {});
+    } // fonts never arrive: the fallback draws
   }
   Object.assign(globalThis, {
-    window, document: doc, Element: window.Element, DOMPoint: window.DOMPoint, ResizeObserver: window.ResizeObserver,
-    FontFace, WebSocket, fetch, location: window.location,
+    window,
+    document: doc,
+    Element: window.Element,
+    DOMPoint: window.DOMPoint,
+    ResizeObserver: window.ResizeObserver,
+    FontFace,
+    WebSocket,
+    fetch,
+    location: window.location,
     Option: function Option(text, value) {
       const option = doc.createElement('option');
       option.textContent = text;
@@ -186,8 +262,13 @@ export function installDom({ html } = {}) {
   window.fetch = fetch;
   window.WebSocket = WebSocket;
   return {
-    window, document: doc, requests, sockets,
-    answer(next) { handler = next; },
+    window,
+    document: doc,
+    requests,
+    sockets,
+    answer(next) {
+      handler = next;
+    },
     $: (id) => doc.getElementById(id),
   };
 }

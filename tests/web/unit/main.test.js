@@ -4,31 +4,79 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { installDom, makeEvent, settle } from './dom.js';
 
-const keys = { open: ['VK_F5', 116], up: ['VK_NUMPAD8', 104], down: ['VK_NUMPAD2', 98], select: ['VK_NUMPAD5', 101],
-  back: ['VK_NUMPAD0', 96], back2: ['VK_BACK', 8], log: ['VK_F7', 118] };
-const bindingsOf = (started) => Object.fromEntries(Object.entries(keys)
-  .map(([role, [name, code]]) => [role, started ? { name, code } : { name: '', code: 0 }]));
+const keys = {
+  open: ['VK_F5', 116],
+  up: ['VK_NUMPAD8', 104],
+  down: ['VK_NUMPAD2', 98],
+  select: ['VK_NUMPAD5', 101],
+  back: ['VK_NUMPAD0', 96],
+  back2: ['VK_BACK', 8],
+  log: ['VK_F7', 118],
+};
+const bindingsOf = (started) =>
+  Object.fromEntries(
+    Object.entries(keys).map(([role, [name, code]]) => [
+      role,
+      started ? { name, code } : { name: '', code: 0 },
+    ]),
+  );
 
 // A frame's state as the server sends it: before the plugin has started
 // (frame 0) its bindings are all unset.
 const frame = (n, over = {}) => ({
-  game: 1, frame: n, tick: n * 16, lines: [], screen: { width: 1280, height: 720, resolution: '720p' },
-  player: { x: 0, y: 0, z: 0, heading: 0, inVehicle: false }, marker: null, blips: [], ground: 'flat',
-  logCount: 0, logLast: null, calls: [], bindings: bindingsOf(n > 0), logEnabled: 0,
-  paused: false, stepped: true, host: 'linux', ...over,
+  game: 1,
+  frame: n,
+  tick: n * 16,
+  lines: [],
+  screen: { width: 1280, height: 720, resolution: '720p' },
+  player: { x: 0, y: 0, z: 0, heading: 0, inVehicle: false },
+  marker: null,
+  blips: [],
+  ground: 'flat',
+  logCount: 0,
+  logLast: null,
+  calls: [],
+  bindings: bindingsOf(n > 0),
+  logEnabled: 0,
+  paused: false,
+  stepped: true,
+  host: 'linux',
+  ...over,
 });
-const menu = [{ text: 'Trovelyn', x: 0.03, y: 0.03, px: 40, py: 20, font: 1, scale: 0.9, r: 255, g: 255, b: 255, a: 255 }];
+const menu = [
+  {
+    text: 'Trovelyn',
+    x: 0.03,
+    y: 0.03,
+    px: 40,
+    py: 20,
+    font: 1,
+    scale: 0.9,
+    r: 255,
+    g: 255,
+    b: 255,
+    a: 255,
+  },
+];
 
 let loads = 0;
 async function playPage() {
   const dom = installDom();
-  const server = { state: frame(0), log: [], asked: [], keys: { body: { vk: 1 } }, save: { body: { restarting: true } } };
+  const server = {
+    state: frame(0),
+    log: [],
+    asked: [],
+    keys: { body: { vk: 1 } },
+    save: { body: { restarting: true } },
+  };
   dom.answer((request) => {
     server.asked.push(`${request.method} ${request.path}`);
     if (request.path === '/api/settings' && request.method === 'PUT') return server.save;
-    if (request.path === '/api/settings') return { body: { text: '[CONTROLS]\nOPEN=VK_F5\n', effective: {} } };
+    if (request.path === '/api/settings')
+      return { body: { text: '[CONTROLS]\nOPEN=VK_F5\n', effective: {} } };
     if (request.path === '/api/settings/check') return { body: { notes: [] } };
-    if (request.path === '/api/catalogue') return { body: { categories: [{ title: 'Rocks', items: [{ name: 'Rock', x: 0, y: 0 }] }] } };
+    if (request.path === '/api/catalogue')
+      return { body: { categories: [{ title: 'Rocks', items: [{ name: 'Rock', x: 0, y: 0 }] }] } };
     if (request.path === '/api/log') return { body: { lines: server.log } };
     if (request.path === '/api/key') return server.keys;
     if (request.path === '/api/marker') return { body: server.state };
@@ -39,7 +87,8 @@ async function playPage() {
   const { $ } = dom;
   const socket = () => dom.sockets.at(-1);
   const text = (id) => $(id).textContent;
-  const frameShown = (n) => settle(() => text('frame-info').startsWith(`frame ${n}`), `frame ${n} on the page`);
+  const frameShown = (n) =>
+    settle(() => text('frame-info').startsWith(`frame ${n}`), `frame ${n} on the page`);
   // The server takes the page's socket and sends the whole frame first.
   async function open() {
     await settle(() => socket() && socket().readyState === 0, 'a socket');
@@ -49,19 +98,37 @@ async function playPage() {
   }
   const send = (type, state) => socket().receive({ type, state });
   const tell = (message) => socket().receive(message);
-  const key = (type, code) => $('screen-frame').dispatchEvent(makeEvent(type, { target: $('screen-frame'), code, key: code }));
-  return { dom, $, server, socket, text, frameShown, open, send, tell, key, offline: () => dom.document.body.classList.contains('offline') };
+  const key = (type, code) =>
+    $('screen-frame').dispatchEvent(
+      makeEvent(type, { target: $('screen-frame'), code, key: code }),
+    );
+  return {
+    dom,
+    $,
+    server,
+    socket,
+    text,
+    frameShown,
+    open,
+    send,
+    tell,
+    key,
+    offline: () => dom.document.body.classList.contains('offline'),
+  };
 }
 
 test('frames draw the page: the first-run hint, the keys, the host, the frame; an older frame is skipped, a delta keeps the rest', async () => {
   const page = await playPage();
   const { $, text, send, frameShown } = page;
   await page.open();
-  assert.equal(text('screen-hint'), 'The plugin starts with the game\'s first frame.');
+  assert.equal(text('screen-hint'), "The plugin starts with the game's first frame.");
   assert.equal(text('legend'), 'The keys show once the plugin has started.');
   assert.equal($('host').textContent, 'Playing the plugin built for Linux.');
-  assert.deepEqual([...page.dom.document.querySelectorAll('.pad-key kbd')].map((kbd) => kbd.textContent),
-    ['no key', 'no key', 'no key', 'no key', 'no key', 'no key'], 'the pad names no key before the plugin has read them');
+  assert.deepEqual(
+    [...page.dom.document.querySelectorAll('.pad-key kbd')].map((kbd) => kbd.textContent),
+    ['no key', 'no key', 'no key', 'no key', 'no key', 'no key'],
+    'the pad names no key before the plugin has read them',
+  );
 
   send('frame', frame(5, { host: 'wine', paused: true }));
   await frameShown(5);
@@ -79,10 +146,21 @@ test('frames draw the page: the first-run hint, the keys, the host, the frame; a
   assert.equal(text('host'), 'Playing the shipped trovelyn.asi, under Wine.');
   assert.equal(text('screen-hint'), '', 'no hint over a drawn menu');
 
-  send('delta', { game: 1, frame: 7, tick: 112, lines: [], paused: false, bindings: { ...bindingsOf(true), open: { name: '', code: 0 } } });
+  send('delta', {
+    game: 1,
+    frame: 7,
+    tick: 112,
+    lines: [],
+    paused: false,
+    bindings: { ...bindingsOf(true), open: { name: '', code: 0 } },
+  });
   await frameShown(7);
   assert.equal(text('frame-info'), 'frame 7, stepped');
-  assert.equal(text('screen-hint'), 'No key opens the menu: set OPEN in the settings below.', 'the hint is back, with no key to name');
+  assert.equal(
+    text('screen-hint'),
+    'No key opens the menu: set OPEN in the settings below.',
+    'the hint is back, with no key to name',
+  );
 });
 
 test('a second failed try says the server is gone: dimmed, nothing to press, an alert; once back all of that is undone', async () => {
@@ -90,7 +168,12 @@ test('a second failed try says the server is gone: dimmed, nothing to press, an 
   const { $, text, dom } = page;
   page.server.state = frame(3);
   await page.open();
-  const controls = () => [$('vehicle'), $('pause'), $('settings-apply'), ...dom.document.querySelectorAll('.pad-key')];
+  const controls = () => [
+    $('vehicle'),
+    $('pause'),
+    $('settings-apply'),
+    ...dom.document.querySelectorAll('.pad-key'),
+  ];
 
   for (let round = 0; round < 2; ++round) {
     page.socket().drop();
@@ -99,24 +182,39 @@ test('a second failed try says the server is gone: dimmed, nothing to press, an 
     await settle(() => dom.sockets.length === 2 + 2 * round, 'a second try');
     page.socket().drop();
     assert.equal(page.offline(), true, 'the second failed try says the server is gone');
-    assert.equal(text('alert'), 'The game\'s server is not answering. Trying again…');
-    assert.ok(controls().every((control) => control.disabled), 'nothing to press');
+    assert.equal(text('alert'), "The game's server is not answering. Trying again…");
+    assert.ok(
+      controls().every((control) => control.disabled),
+      'nothing to press',
+    );
     await settle(() => dom.sockets.length === 3 + 2 * round, 'a third try');
     await page.open();
     assert.equal(text('connection'), 'connected');
     assert.equal(page.offline(), false);
     assert.equal(text('alert'), '');
-    assert.ok(controls().every((control) => !control.disabled), 'the controls back');
+    assert.ok(
+      controls().every((control) => !control.disabled),
+      'the controls back',
+    );
   }
-  assert.equal(page.server.asked.filter((asked) => asked === 'GET /api/catalogue').length, 1, 'the catalogue read once');
+  assert.equal(
+    page.server.asked.filter((asked) => asked === 'GET /api/catalogue').length,
+    1,
+    'the catalogue read once',
+  );
 });
 
-test('another tab\'s save: no alarm meanwhile, the new game\'s frames shown at once from 0, the old game\'s dropped after them', async () => {
+test("another tab's save: no alarm meanwhile, the new game's frames shown at once from 0, the old game's dropped after them", async () => {
   const page = await playPage();
   const { $, text, send, tell, server, key } = page;
   server.state = frame(4000);
   await page.open();
-  tell({ type: 'restart', game: 2, why: 'save', message: 'The settings were saved; the game starts again with them.' });
+  tell({
+    type: 'restart',
+    game: 2,
+    why: 'save',
+    message: 'The settings were saved; the game starts again with them.',
+  });
   assert.equal(text('connection'), 'restarting');
   assert.equal(text('settings-message'), 'Restarting the plugin…');
   server.keys = { status: 503, body: { error: 'The game is starting again.' } };
@@ -126,13 +224,20 @@ test('another tab\'s save: no alarm meanwhile, the new game\'s frames shown at o
   send('frame', frame(0, { game: 2 }));
   await page.frameShown(0);
   assert.equal(text('connection'), 'connected');
-  assert.equal(text('settings-message'), 'Saved. The plugin has restarted with the new trovelyn.ini.');
+  assert.equal(
+    text('settings-message'),
+    'Saved. The plugin has restarted with the new trovelyn.ini.',
+  );
   assert.equal(text('alert'), '', 'no error at any moment of the restart');
   send('frame', frame(4002, { player: { x: 999, y: 0, z: 0, heading: 0, inVehicle: false } }));
   send('delta', { game: 1, frame: 4003, tick: 1, lines: menu });
   send('delta', { game: 2, frame: 1, tick: 16, bindings: bindingsOf(true) });
   await page.frameShown(1);
-  assert.equal($('map-player').getAttribute('data-x'), '0', 'the old game\'s frame after the restart was dropped');
+  assert.equal(
+    $('map-player').getAttribute('data-x'),
+    '0',
+    "the old game's frame after the restart was dropped",
+  );
   assert.equal(text('screen-lines'), '', 'and so was its delta');
 
   key('keyup', 'KeyQ');
@@ -140,7 +245,7 @@ test('another tab\'s save: no alarm meanwhile, the new game\'s frames shown at o
   assert.equal(text('alert'), 'The game is starting again.');
 });
 
-test('this tab\'s save ends its restart once it has both the reply and a frame of the new game, whichever comes first', async () => {
+test("this tab's save ends its restart once it has both the reply and a frame of the new game, whichever comes first", async () => {
   const orders = [
     ['the restart, then the reply', ['restart', 'frame', 'reply']],
     ['the reply, then the restart', ['reply', 'restart', 'frame']],
@@ -156,7 +261,8 @@ test('this tab\'s save ends its restart once it has both the reply and a frame o
     await settle(() => socket().held.some((message) => message.method === 'PUT'), 'the save sent');
     assert.equal(text('connection'), 'restarting', what);
     const steps = {
-      restart: () => tell({ type: 'restart', game: 2, why: 'save', message: 'The settings were saved.' }),
+      restart: () =>
+        tell({ type: 'restart', game: 2, why: 'save', message: 'The settings were saved.' }),
       frame: () => send('frame', frame(0, { game: 2 })),
       reply: () => socket().reply(socket().held[0], { status: 200, body: { restarting: true } }),
     };
@@ -165,10 +271,18 @@ test('this tab\'s save ends its restart once it has both the reply and a frame o
       await settle(null);
       if (k === order.length - 1) break;
       assert.equal(text('connection'), 'restarting', `${what}: not over after the ${name}`);
-      assert.equal(text('settings-message'), 'Restarting the plugin…', `${what}: after the ${name}`);
+      assert.equal(
+        text('settings-message'),
+        'Restarting the plugin…',
+        `${what}: after the ${name}`,
+      );
     }
     assert.equal(text('connection'), 'connected', what);
-    assert.equal(text('settings-message'), 'Saved. The plugin has restarted with the new trovelyn.ini.', what);
+    assert.equal(
+      text('settings-message'),
+      'Saved. The plugin has restarted with the new trovelyn.ini.',
+      what,
+    );
     assert.equal(text('frame-info'), 'frame 0, stepped', `${what}: the new game's frame shown`);
   }
 });
@@ -190,7 +304,10 @@ test('a save refused, or one whose socket closes, ends the restart with the reas
   tell({ type: 'restart', game: 2, why: 'save', message: 'The settings were saved.' });
   socket().drop();
   await settle(() => text('settings-error') !== '', 'the lost reply told');
-  assert.equal(text('settings-error'), 'The connection to the game\'s server was lost before it answered.');
+  assert.equal(
+    text('settings-error'),
+    "The connection to the game's server was lost before it answered.",
+  );
 
   // Another tab's restart, and the server itself started again meanwhile: its games count from 1 again.
   await settle(() => dom.sockets.length === 2, 'a second try');
@@ -201,7 +318,11 @@ test('a save refused, or one whose socket closes, ends the restart with the reas
   await settle(() => dom.sockets.length === 3, 'a third try');
   server.state = frame(3);
   await page.open();
-  assert.equal(text('connection'), 'connected', 'the frame of the server as it is now ends the restart');
+  assert.equal(
+    text('connection'),
+    'connected',
+    'the frame of the server as it is now ends the restart',
+  );
 });
 
 test('a game that died: the page says so until the next key; one the server gave up on dims the page until a newer game plays', async () => {
@@ -271,15 +392,24 @@ test('F goes full screen, unless a binding uses it, it repeats or it is typed; t
   page.server.state = frame(2);
   await page.open();
   let asked = 0;
-  $('stage').requestFullscreen = () => { asked += 1; return Promise.resolve(); };
-  const f = (target, extra = {}) => dom.document.dispatchEvent(makeEvent('keydown', { target, code: 'KeyF', key: 'f', ...extra }));
+  $('stage').requestFullscreen = () => {
+    asked += 1;
+    return Promise.resolve();
+  };
+  const f = (target, extra = {}) =>
+    dom.document.dispatchEvent(makeEvent('keydown', { target, code: 'KeyF', key: 'f', ...extra }));
   f($('screen-frame'));
   assert.equal(asked, 1, 'F on the game screen');
   f($('screen-frame'), { repeat: true });
   f($('marker-x'));
   f($('settings-editor'));
   assert.equal(asked, 1, 'not a held F, nor one typed into a field');
-  send('delta', { game: 1, frame: 3, tick: 48, bindings: { ...bindingsOf(true), log: { name: 'F', code: 0x46 } } });
+  send('delta', {
+    game: 1,
+    frame: 3,
+    tick: 48,
+    bindings: { ...bindingsOf(true), log: { name: 'F', code: 0x46 } },
+  });
   await frameShown(3);
   f($('screen-frame'));
   assert.equal(asked, 1, 'not while F writes the position');
@@ -293,17 +423,21 @@ test('F goes full screen, unless a binding uses it, it repeats or it is typed; t
 
   const played = $('keys-hint').textContent;
   $('settings-editor').focus();
-  assert.equal($('keys-hint').textContent, 'Keys go to the settings editor now; click outside it to play.');
+  assert.equal(
+    $('keys-hint').textContent,
+    'Keys go to the settings editor now; click outside it to play.',
+  );
   $('screen-frame').focus();
   assert.equal($('keys-hint').textContent, played);
 });
 
-test('Num Lock off while the menu keys are the keypad\'s: a note under the screen, gone once the keypad is the menu\'s again', async () => {
+test("Num Lock off while the menu keys are the keypad's: a note under the screen, gone once the keypad is the menu's again", async () => {
   const page = await playPage();
   const { $, text, send, dom, frameShown } = page;
   page.server.state = frame(2);
   await page.open();
-  const keypad = (code, key, target = $('screen-frame')) => dom.document.dispatchEvent(makeEvent('keydown', { target, code, key }));
+  const keypad = (code, key, target = $('screen-frame')) =>
+    dom.document.dispatchEvent(makeEvent('keydown', { target, code, key }));
   const note = () => text('numlock-note');
   assert.equal($('numlock-note').getAttribute('role'), 'status');
 
@@ -313,7 +447,10 @@ test('Num Lock off while the menu keys are the keypad\'s: a note under the scree
   assert.equal(note(), '', 'nothing to say of keys typed into the editor');
   keypad('Numpad8', 'ArrowUp');
   assert.match(note(), /^Num Lock is off: the keypad sends arrow keys/);
-  assert.ok(note().includes(`choose ${$('settings-laptop').textContent} in ${text('settings-heading')}`), 'it names the button as it is labelled');
+  assert.ok(
+    note().includes(`choose ${$('settings-laptop').textContent} in ${text('settings-heading')}`),
+    'it names the button as it is labelled',
+  );
   keypad('F5', 'F5');
   assert.notEqual(note(), '', 'another key leaves it');
   keypad('Numpad5', '5');
@@ -325,17 +462,26 @@ test('Num Lock off while the menu keys are the keypad\'s: a note under the scree
 
   // Laptop keys saved: the menu keys are the arrows, which the keypad sends.
   keypad('Numpad2', 'ArrowDown');
-  const laptop = { ...bindingsOf(true), up: { name: 'VK_UP', code: 0x26 }, down: { name: 'VK_DOWN', code: 0x28 },
-    select: { name: 'VK_RETURN', code: 0x0d }, back: { name: 'VK_BACK', code: 0x08 }, back2: { name: 'VK_LEFT', code: 0x25 } };
+  const laptop = {
+    ...bindingsOf(true),
+    up: { name: 'VK_UP', code: 0x26 },
+    down: { name: 'VK_DOWN', code: 0x28 },
+    select: { name: 'VK_RETURN', code: 0x0d },
+    back: { name: 'VK_BACK', code: 0x08 },
+    back2: { name: 'VK_LEFT', code: 0x25 },
+  };
   send('frame', frame(0, { game: 2 }));
   send('frame', frame(1, { game: 2, bindings: laptop }));
   await frameShown(1);
   assert.equal(note(), '', 'gone with the keypad bindings');
   keypad('Numpad2', 'ArrowDown');
-  assert.equal(note(), '', 'and not back while the menu keys are not the keypad\'s');
-  send('frame', frame(2, { game: 2, bindings: { ...laptop, select: { name: 'VK_NUMPAD5', code: 0x65 } } }));
+  assert.equal(note(), '', "and not back while the menu keys are not the keypad's");
+  send(
+    'frame',
+    frame(2, { game: 2, bindings: { ...laptop, select: { name: 'VK_NUMPAD5', code: 0x65 } } }),
+  );
   await frameShown(2);
-  assert.notEqual(note(), '', 'back once a menu key is the keypad\'s again, Num Lock still off');
+  assert.notEqual(note(), '', "back once a menu key is the keypad's again, Num Lock still off");
 });
 
 test('the marker form sets the marker it names; the developer section brings the native calls', async () => {

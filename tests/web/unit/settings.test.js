@@ -13,24 +13,49 @@ test('a CR LF file is saved with CR LF, an LF file with LF', () => {
 test('the laptop keys replace the bindings read, add the missing ones, and leave the rest', () => {
   const keys = { OPEN: 'M', UP: 'VK_UP' };
   const cases = [
-    ['changed in place, comments and other sections kept',
+    [
+      'changed in place, comments and other sections kept',
       '; mine\r\n[CONTROLS]\r\n; opens\r\nopen = VK_F5\r\n[COLOURS]\r\nUP=3\r\n',
-      '; mine\r\n[CONTROLS]\r\nUP=VK_UP\r\n; opens\r\nOPEN=M\r\n[COLOURS]\r\nUP=3\r\n'],
-    ['only the first of a repeated key, the one the plugin reads',
+      '; mine\r\n[CONTROLS]\r\nUP=VK_UP\r\n; opens\r\nOPEN=M\r\n[COLOURS]\r\nUP=3\r\n',
+    ],
+    [
+      'only the first of a repeated key, the one the plugin reads',
       '[CONTROLS]\nOPEN=VK_F5\nOPEN=VK_F6\nUP=VK_NUMPAD8\n',
-      '[CONTROLS]\nOPEN=M\nOPEN=VK_F6\nUP=VK_UP\n'],
-    ['a file without the section gets one', '[SETTINGS]\nWRITE_COORDS=1\n',
-      '[SETTINGS]\nWRITE_COORDS=1\n[CONTROLS]\nOPEN=M\nUP=VK_UP\n'],
+      '[CONTROLS]\nOPEN=M\nOPEN=VK_F6\nUP=VK_UP\n',
+    ],
+    [
+      'a file without the section gets one',
+      '[SETTINGS]\nWRITE_COORDS=1\n',
+      '[SETTINGS]\nWRITE_COORDS=1\n[CONTROLS]\nOPEN=M\nUP=VK_UP\n',
+    ],
     ['an empty file', '', '[CONTROLS]\nOPEN=M\nUP=VK_UP\n'],
-    ['a commented-out key is not a binding', '[CONTROLS]\n;OPEN=VK_F5\n', '[CONTROLS]\nOPEN=M\nUP=VK_UP\n;OPEN=VK_F5\n'],
+    [
+      'a commented-out key is not a binding',
+      '[CONTROLS]\n;OPEN=VK_F5\n',
+      '[CONTROLS]\nOPEN=M\nUP=VK_UP\n;OPEN=VK_F5\n',
+    ],
   ];
-  for (const [what, text, expected] of cases) assert.equal(withBindings(text, keys), expected, what);
-  assert.deepEqual(Object.keys(LAPTOP_KEYS).sort(), ['BACK', 'BACK2', 'DOWN', 'ENTER', 'OPEN', 'UP', 'WRITE_COORDS']);
+  for (const [what, text, expected] of cases)
+    assert.equal(withBindings(text, keys), expected, what);
+  assert.deepEqual(Object.keys(LAPTOP_KEYS).sort(), [
+    'BACK',
+    'BACK2',
+    'DOWN',
+    'ENTER',
+    'OPEN',
+    'UP',
+    'WRITE_COORDS',
+  ]);
 });
 
 test('the laptop keys go under the first [CONTROLS] heading, and only into that section', () => {
-  assert.equal(withBindings('[CONTROLS]\nOPEN=VK_F5\n[COLOURS]\nX=1\n[CONTROLS]\nBACK=VK_NUMPAD0\n', { OPEN: 'M', UP: 'VK_UP' }),
-    '[CONTROLS]\nUP=VK_UP\nOPEN=M\n[COLOURS]\nX=1\n[CONTROLS]\nBACK=VK_NUMPAD0\n');
+  assert.equal(
+    withBindings('[CONTROLS]\nOPEN=VK_F5\n[COLOURS]\nX=1\n[CONTROLS]\nBACK=VK_NUMPAD0\n', {
+      OPEN: 'M',
+      UP: 'VK_UP',
+    }),
+    '[CONTROLS]\nUP=VK_UP\nOPEN=M\n[COLOURS]\nX=1\n[CONTROLS]\nBACK=VK_NUMPAD0\n',
+  );
 });
 
 // The settings panel on a stand-in page, with a server the test answers.
@@ -38,10 +63,24 @@ async function settingsPanel({ file = 'OPEN=VK_F5\n', effective = {}, sample = f
   const { installDom, makeEvent, openChannel, settle } = await import('./dom.js');
   const { createSettings } = await import('../../../play/page/settings.js');
   const dom = installDom();
-  const server = { file, effective, sample, checks: [], holdChecks: null, notes: () => [], save: () => ({ body: { restarting: true } }) };
+  const server = {
+    file,
+    effective,
+    sample,
+    checks: [],
+    holdChecks: null,
+    notes: () => [],
+    save: () => ({ body: { restarting: true } }),
+  };
   dom.answer(async (request) => {
     if (request.path === '/api/settings' && request.method === 'GET') {
-      return { body: { text: server.file, effective: server.effective, ...(server.sample ? { sample: true } : {}) } };
+      return {
+        body: {
+          text: server.file,
+          effective: server.effective,
+          ...(server.sample ? { sample: true } : {}),
+        },
+      };
     }
     if (request.path === '/api/settings' && request.method === 'PUT') return server.save(request);
     if (request.path === '/api/settings/check') {
@@ -57,13 +96,27 @@ async function settingsPanel({ file = 'OPEN=VK_F5\n', effective = {}, sample = f
   const events = { saving: 0, answered: [] };
   const page = { started: false };
   const settings = createSettings({
-    effective: $('settings-effective'), colourList: $('blip-colours'), editor: $('settings-editor'),
-    gutter: $('settings-gutter'), notes: $('settings-notes'), apply: $('settings-apply'), reload: $('settings-reload'),
-    laptop: $('settings-laptop'), message: $('settings-message'), error: $('settings-error'),
-    started: () => page.started, onSaving: () => { events.saving += 1; }, onSaveAnswered: (ok) => events.answered.push(ok),
+    effective: $('settings-effective'),
+    colourList: $('blip-colours'),
+    editor: $('settings-editor'),
+    gutter: $('settings-gutter'),
+    notes: $('settings-notes'),
+    apply: $('settings-apply'),
+    reload: $('settings-reload'),
+    laptop: $('settings-laptop'),
+    message: $('settings-message'),
+    error: $('settings-error'),
+    started: () => page.started,
+    onSaving: () => {
+      events.saving += 1;
+    },
+    onSaveAnswered: (ok) => events.answered.push(ok),
   });
   const editor = $('settings-editor');
-  const type = (text) => { editor.value = text; editor.dispatchEvent(makeEvent('input')); };
+  const type = (text) => {
+    editor.value = text;
+    editor.dispatchEvent(makeEvent('input'));
+  };
   // A load of the settings, waited for until the page has its answer.
   const reads = () => dom.requests.filter((request) => request.method === 'GET').length;
   async function loaded(load) {
@@ -75,19 +128,29 @@ async function settingsPanel({ file = 'OPEN=VK_F5\n', effective = {}, sample = f
   return { dom, $, server, settings, page, events, editor, type, settle, loaded };
 }
 
-test('the settings in effect: the controls in the file\'s order as the keyboard names them, the log switch, the colours by category', async () => {
-  const { $, settings, page, settle, server } = await settingsPanel({ effective: {
-    BACK: { name: 'VK_NUMPAD0', code: 96 }, OPEN: { name: 'VK_F5', code: 116 }, UP: { name: '', code: 0 },
-    logEnabled: 2, colours: { UNDER_THE_BRIDGES: 46 },
-  } });
+test("the settings in effect: the controls in the file's order as the keyboard names them, the log switch, the colours by category", async () => {
+  const { $, settings, page, settle, server } = await settingsPanel({
+    effective: {
+      BACK: { name: 'VK_NUMPAD0', code: 96 },
+      OPEN: { name: 'VK_F5', code: 116 },
+      UP: { name: '', code: 0 },
+      logEnabled: 2,
+      colours: { UNDER_THE_BRIDGES: 46 },
+    },
+  });
   settings.load();
   await settle(() => $('settings-editor').dataset.loaded === 'true');
-  assert.equal($('settings-effective').textContent, 'The settings in effect show once the plugin has started.');
+  assert.equal(
+    $('settings-effective').textContent,
+    'The settings in effect show once the plugin has started.',
+  );
   page.started = true;
   server.file = 'OPEN=VK_F6\n';
   settings.load();
   await settle(() => $('settings-effective').querySelector('table'));
-  const rows = [...$('settings-effective').querySelectorAll('tr')].map((tr) => [...tr.children].map((cell) => cell.textContent));
+  const rows = [...$('settings-effective').querySelectorAll('tr')].map((tr) =>
+    [...tr.children].map((cell) => cell.textContent),
+  );
   assert.deepEqual(rows, [
     ['[CONTROLS]'],
     ['OPEN', 'F5 (VK_F5, 116)'],
@@ -98,21 +161,44 @@ test('the settings in effect: the controls in the file\'s order as the keyboard 
     ['[COLOURS]'],
     ['UNDER_THE_BRIDGES', '46'],
   ]);
-  assert.deepEqual([...$('blip-colours').querySelectorAll('li')].map((li) => li.textContent), ['Under the Bridges']);
+  assert.deepEqual(
+    [...$('blip-colours').querySelectorAll('li')].map((li) => li.textContent),
+    ['Under the Bridges'],
+  );
 });
 
-test('the editor holds the file; the checker\'s notes stand beside their lines, and a note\'s button selects its line', async () => {
-  const { $, settings, server, settle, editor } = await settingsPanel({ file: '[CONTROLS]\r\nOPEN=F5\r\nUP=VK_UP\r\n', sample: true });
-  server.notes = () => [{ lines: [2], message: 'did you mean VK_F5?' }, { lines: [], message: 'no [SETTINGS] section' }];
+test("the editor holds the file; the checker's notes stand beside their lines, and a note's button selects its line", async () => {
+  const { $, settings, server, settle, editor } = await settingsPanel({
+    file: '[CONTROLS]\r\nOPEN=F5\r\nUP=VK_UP\r\n',
+    sample: true,
+  });
+  server.notes = () => [
+    { lines: [2], message: 'did you mean VK_F5?' },
+    { lines: [], message: 'no [SETTINGS] section' },
+  ];
   settings.load();
   await settle(() => $('settings-notes').querySelectorAll('li').length === 2);
   assert.equal(editor.value, '[CONTROLS]\nOPEN=F5\nUP=VK_UP\n');
-  assert.deepEqual(server.checks, ['[CONTROLS]\r\nOPEN=F5\r\nUP=VK_UP\r\n'], 'the checker reads the file as it will be saved');
-  assert.match($('settings-message').textContent, /no trovelyn\.ini yet: this is the one Trovelyn ships with/);
+  assert.deepEqual(
+    server.checks,
+    ['[CONTROLS]\r\nOPEN=F5\r\nUP=VK_UP\r\n'],
+    'the checker reads the file as it will be saved',
+  );
+  assert.match(
+    $('settings-message').textContent,
+    /no trovelyn\.ini yet: this is the one Trovelyn ships with/,
+  );
   const notes = [...$('settings-notes').querySelectorAll('li')];
-  assert.deepEqual(notes.map((li) => li.textContent), ['1Line 2: did you mean VK_F5?', '2The whole file: no [SETTINGS] section']);
+  assert.deepEqual(
+    notes.map((li) => li.textContent),
+    ['1Line 2: did you mean VK_F5?', '2The whole file: no [SETTINGS] section'],
+  );
   const marks = [...$('settings-gutter').querySelectorAll('span')];
-  assert.deepEqual(marks.map((mark) => [mark.textContent, mark.style.top]), [['1', '23px']], 'one line down from the first, 18 px a line');
+  assert.deepEqual(
+    marks.map((mark) => [mark.textContent, mark.style.top]),
+    [['1', '23px']],
+    'one line down from the first, 18 px a line',
+  );
   notes[0].querySelector('button').click();
   assert.deepEqual([editor.selectionStart, editor.selectionEnd], [11, 18], 'OPEN=F5 selected');
 });
@@ -120,7 +206,9 @@ test('the editor holds the file; the checker\'s notes stand beside their lines, 
 test('one check at a time, and the latest text is the one checked', async () => {
   const { $, settings, server, settle, type } = await settingsPanel({ file: 'A\n' });
   let release;
-  server.holdChecks = new Promise((resolve) => { release = resolve; });
+  server.holdChecks = new Promise((resolve) => {
+    release = resolve;
+  });
   server.notes = (text) => [{ lines: [1], message: `about ${text}` }];
   settings.load();
   await settle(() => server.checks.length === 1);
@@ -130,30 +218,47 @@ test('one check at a time, and the latest text is the one checked', async () => 
   await new Promise((wake) => setTimeout(wake, 400));
   server.holdChecks = null;
   release();
-  await settle(() => $('settings-notes').textContent.includes('about C'), 'the notes on the latest text');
+  await settle(
+    () => $('settings-notes').textContent.includes('about C'),
+    'the notes on the latest text',
+  );
   assert.deepEqual(server.checks, ['A\n', 'C\n'], 'one check after the first, of the latest text');
 });
 
-test('a save keeps the file\'s line ends and says the plugin restarts, then that it has; a failed save says why', async () => {
-  const { $, settings, server, settle, events, type, editor, loaded } = await settingsPanel({ file: 'OPEN=VK_F5\r\n' });
+test("a save keeps the file's line ends and says the plugin restarts, then that it has; a failed save says why", async () => {
+  const { $, settings, server, settle, events, type, editor, loaded } = await settingsPanel({
+    file: 'OPEN=VK_F5\r\n',
+  });
   const puts = [];
-  server.save = (request) => { puts.push(request); return { body: { restarting: true } }; };
+  server.save = (request) => {
+    puts.push(request);
+    return { body: { restarting: true } };
+  };
   settings.load();
   await settle(() => $('settings-editor').dataset.loaded === 'true');
   type('OPEN=VK_F6\n');
   $('settings-apply').click();
   assert.equal(events.saving, 1, 'the page told before the request goes');
   await settle(() => events.answered.length === 1);
-  assert.deepEqual(puts.map((put) => [put.method, put.body]), [['PUT', 'OPEN=VK_F6\r\n']]);
+  assert.deepEqual(
+    puts.map((put) => [put.method, put.body]),
+    [['PUT', 'OPEN=VK_F6\r\n']],
+  );
   assert.deepEqual(events.answered, [true]);
   assert.equal($('settings-message').textContent, 'Restarting the plugin…');
   server.file = 'OPEN=VK_F6\r\n';
   type('OPEN=VK_F7\n'); // typed while the plugin restarts
   await loaded(settings.restarted); // the settings in effect read again
-  assert.equal($('settings-message').textContent, 'Saved. The plugin has restarted with the new trovelyn.ini.');
+  assert.equal(
+    $('settings-message').textContent,
+    'Saved. The plugin has restarted with the new trovelyn.ini.',
+  );
   assert.equal(editor.value, 'OPEN=VK_F7\n', 'what was typed meanwhile stays');
 
-  server.save = () => ({ status: 500, body: { error: 'trovelyn.ini was not changed: the disk is full' } });
+  server.save = () => ({
+    status: 500,
+    body: { error: 'trovelyn.ini was not changed: the disk is full' },
+  });
   $('settings-apply').click();
   await settle(() => $('settings-error').textContent !== '');
   assert.equal($('settings-error').textContent, 'trovelyn.ini was not changed: the disk is full');
@@ -161,10 +266,15 @@ test('a save keeps the file\'s line ends and says the plugin restarts, then that
   assert.deepEqual(events.answered, [true, false], 'the page told the save failed');
 });
 
-test('edits outlast the frames\' reloads, Discard edits brings the file back, and the laptop keys are saved at once', async () => {
-  const { $, settings, server, settle, editor, type, events, loaded } = await settingsPanel({ file: '[CONTROLS]\nOPEN=VK_F5\n' });
+test("edits outlast the frames' reloads, Discard edits brings the file back, and the laptop keys are saved at once", async () => {
+  const { $, settings, server, settle, editor, type, events, loaded } = await settingsPanel({
+    file: '[CONTROLS]\nOPEN=VK_F5\n',
+  });
   const puts = [];
-  server.save = (request) => { puts.push(request.body); return { body: { restarting: true } }; };
+  server.save = (request) => {
+    puts.push(request.body);
+    return { body: { restarting: true } };
+  };
   settings.load();
   await settle(() => editor.value === '[CONTROLS]\nOPEN=VK_F5\n');
   type('[CONTROLS]\nOPEN=VK_F9\n');
