@@ -17,6 +17,7 @@
 
 #include "game_process.h"
 #include "log_file.h"
+#include "real_time.h"
 #include "session.h"
 #include "whole_file.h"
 
@@ -38,7 +39,6 @@ constexpr std::size_t kDeathsToGiveUp = 3;
 constexpr std::size_t kMaxLineBytes = 16 * 1024 * 1024;
 constexpr auto kFrame = std::chrono::microseconds(1000000 / 60);
 constexpr int kMaxLateFrames = 2;
-constexpr std::uint32_t kMaxRealFrameMs = 250;  // after a stall the clock jumps at most this far
 
 // One line to the game and what becomes of its answer. The line is made when
 // it is its turn, so a key or a frame gets the tick of that moment; a line
@@ -75,7 +75,7 @@ std::vector<GameDone> restartReplies;  // saves waiting for the new game
 std::unique_ptr<asio::steady_timer> answerTimer, beat;
 std::deque<Clock::time_point> deaths;
 
-bool paused = false;
+game::RealTime realTime;    // paused or running, and how far its frames have counted
 bool frameWaiting = false;  // a real-time frame is queued or with the game
 KeySpacing keySpacing;
 std::uint64_t steppedFrames = 0;
@@ -83,7 +83,7 @@ std::string lastState;  // the game's latest state line, as it sent it
 std::string published;  // ... with what only the server knows put in front
 std::uint32_t lastTick = 0;
 std::string lastWorld;  // the game's world after its latest state, for a new game
-Clock::time_point lastFrameWall, nextDeadline;
+Clock::time_point nextDeadline;
 std::string unavailable;
 std::string catalogue;
 json effective = json::object();
@@ -92,7 +92,7 @@ Session session;
 void publish() {
   if (lastState.size() < 2) return;
   published = std::string("{\"host\":\"") + (options.wine ? "wine" : "linux") +
-              "\",\"paused\":" + (paused ? "true" : "false") +
+              "\",\"paused\":" + (realTime.paused ? "true" : "false") +
               ",\"stepped\":" + (options.stepped ? "true" : "false") +
               ",\"game\":" + std::to_string(gameNumber) + "," + lastState.substr(1);
   if (listener.frame) listener.frame(published);
@@ -363,8 +363,8 @@ void launch(const char* why) {
                      answerRestarts({});
                      phase = Phase::Running;
                      unavailable.clear();
-                     lastFrameWall = Clock::now();
-                     nextDeadline = lastFrameWall + kFrame;
+                     game::startRealTime(realTime, Clock::now());
+                     nextDeadline = realTime.counted + kFrame;
                      std::uint64_t frame = 0;
                      std::string observable;
                      takeState(state, observable, frame);
@@ -373,12 +373,6 @@ void launch(const char* why) {
                    }});
   for (auto at = start.rbegin(); at != start.rend(); ++at) queue.push_front(std::move(*at));
   sendNext();
-}
-
-std::uint32_t msSince(Clock::time_point from) {
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from).count();
-  return static_cast<std::uint32_t>(ms < 0 ? 0 : ms > kMaxRealFrameMs ? kMaxRealFrameMs : ms);
 }
 
 void refreshSettings() {
@@ -414,22 +408,11 @@ void runFrame(std::function<std::uint32_t()> msNow, ClientGone client,
            }});
 }
 
-// The part of a millisecond not yet counted carries over, so the clock keeps
-// to the wall clock; after a stall it jumps at most kMaxRealFrameMs.
-std::uint32_t realFrameMs() {
-  std::uint32_t ms = msSince(lastFrameWall);
-  if (ms == kMaxRealFrameMs)
-    lastFrameWall = Clock::now();
-  else
-    lastFrameWall += std::chrono::milliseconds(ms);
-  return ms == 0 ? 1 : ms;
-}
-
 void onBeat(const boost::system::error_code& cancelled) {
   if (cancelled || phase == Phase::Stopping) return;
-  if (phase == Phase::Running && !paused && !frameWaiting) {
+  if (phase == Phase::Running && !realTime.paused && !frameWaiting) {
     frameWaiting = true;
-    runFrame([] { return paused ? 0u : realFrameMs(); }, nullptr,
+    runFrame([] { return game::takeFrameMs(realTime, Clock::now()); }, nullptr,
              [](bool, const std::string&) { frameWaiting = false; });
   }
   // A frame or two late (a busy machine) keeps the beat; further behind, no catching up.
@@ -442,15 +425,16 @@ void onBeat(const boost::system::error_code& cancelled) {
 // A key in real time does not wait for the beat: the frame that delivers it
 // runs as soon as the key is with the game, and the beat goes on from there.
 void frameForKey() {
-  if (options.stepped || paused || phase != Phase::Running || frameWaiting || !beat) return;
+  if (options.stepped || realTime.paused || phase != Phase::Running || frameWaiting || !beat)
+    return;
   nextDeadline = Clock::now();
   onBeat({});
 }
 
 // The tick a key arriving now is given: the moment between two frames at which it came.
 std::uint32_t tickForKeyArrivingNow() {
-  if (options.stepped || paused) return lastTick;
-  return lastTick + msSince(lastFrameWall);
+  if (options.stepped || realTime.paused) return lastTick;
+  return lastTick + game::msNotCounted(realTime, Clock::now());
 }
 
 }  // namespace
@@ -491,9 +475,9 @@ void sendKey(const KeyEvent& event, const KeyMessageParts& message, ClientGone c
   auto key = std::make_shared<json>();
   auto tick = std::make_shared<std::uint32_t>(0);
   enqueue({[event, message, key, tick] {
-             const KeyClock clock = options.stepped ? KeyClock::Stepped
-                                    : paused        ? KeyClock::Paused
-                                                    : KeyClock::Running;
+             const KeyClock clock = options.stepped   ? KeyClock::Stepped
+                                    : realTime.paused ? KeyClock::Paused
+                                                      : KeyClock::Running;
              *tick = keyEventTick(keySpacing, event, clock, lastTick, tickForKeyArrivingNow());
              *key = {{"do", "key"},
                      {"tick", *tick},
@@ -535,7 +519,7 @@ void stepOn(std::shared_ptr<StepRequest> left, std::uint32_t start, ClientGone c
 }  // namespace
 
 void stepGame(const StepRequest& step, ClientGone client, GameDone done) {
-  if (!options.stepped && !paused)
+  if (!options.stepped && !realTime.paused)
     return done({409, "the game runs in real time: pause it before stepping"});
   if (phase == Phase::Down) return done(gone(unavailable));
   stepOn(std::make_shared<StepRequest>(step), lastTick, std::move(client), std::move(done));
@@ -544,11 +528,9 @@ void stepGame(const StepRequest& step, ClientGone client, GameDone done) {
 // Between two frames, so the state it answers with is the one the pause holds.
 void pauseGame(bool pause, GameDone done) {
   enqueue({[pause] {
-             if (paused && !pause) {
-               lastFrameWall = Clock::now();  // the clock stood still while paused
-               nextDeadline = lastFrameWall + kFrame;
-             }
-             paused = pause;
+             const bool resuming = realTime.paused && !pause;
+             game::pauseRealTime(realTime, pause, Clock::now());
+             if (resuming) nextDeadline = realTime.counted + kFrame;
              return std::string(R"({"do":"state"})");
            },
            nullptr,

@@ -26,9 +26,12 @@ TEST(KeyLabels, LabelsFollowTheKeyboard) {
     std::uint32_t code;
     const char* label;
   } cases[] = {
-      {0x30, "0"},         {0x39, "9"},          {0x41, "A"},  {0x5A, "Z"},
-      {0x60, "Numpad 0"},  {0x69, "Numpad 9"},   {0x70, "F1"}, {0x7F, "F16"},
-      {0x08, "Backspace"}, {0xA0, "Left Shift"}, {0x00, ""},   {0x80, ""},
+      {0x30, "0"},          {0x39, "9"},        {0x41, "A"},
+      {0x5A, "Z"},          {0x60, "Numpad 0"}, {0x69, "Numpad 9"},
+      {0x70, "F1"},         {0x7F, "F16"},      {0x08, "Backspace"},
+      {0xA0, "Left Shift"}, {0x00, ""},         {0x80, ""},
+      {0x25, "Left arrow"}, {0x26, "Up arrow"}, {0x27, "Right arrow"},
+      {0x28, "Down arrow"},
   };
   for (const auto& c : cases) EXPECT_EQ(keyLabel(c.code), c.label) << c.code;
 }
