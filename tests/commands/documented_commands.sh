@@ -40,6 +40,8 @@ excluded() {
       echo "a Release build of its own and 15 to 20 minutes of measuring; the bench. tests run each benchmark once" ;;
     'bash scripts/mutate.sh' | 'bash scripts/mutate.sh --report')
       echo "runs the tests once a mutant, for hours; --report reads results kept from such runs" ;;
+    'bash scripts/style.sh' | 'bash scripts/style.sh --fix')
+      echo "the test run's style part runs the check; --fix rewrites the tree's files in place" ;;
     'bash scripts/run.sh --wine' | 'bash scripts/run.sh --wine [--port N]' | \
       'build/linux/play/trovelyn-replay --wine trovelyn-session.json')
       echo "needs the windows preset's build and Wine; the Wine journeys and the wine.replay. tests play it" ;;
