@@ -24,6 +24,25 @@ test('the mirror: the title first and no row, rows numbered down the screen, a s
       ['No marker set.', 'status', undefined],
     ],
   );
+  assert.deepEqual(
+    mirrorLines([
+      line('Teleporter Menu', 20, 1, 0.9, 40),
+      line('Peyote 1', 60),
+      line('Peyote 1', 80),
+      line('Peyote 1', 60, 0, 0.45, 300),
+      line('Peyote 1', 60, 4),
+      line('Peyote 2', 60),
+    ]).map(({ line: shown, kind }) => [shown.text, shown.px, shown.py, shown.font, kind]),
+    [
+      ['Teleporter Menu', 40, 20, 1, 'title'],
+      ['Peyote 1', 60, 60, 4, 'title'],
+      ['Peyote 1', 60, 60, 0, 'row'],
+      ['Peyote 1', 300, 60, 0, 'row'],
+      ['Peyote 2', 60, 60, 0, 'row'],
+      ['Peyote 1', 60, 80, 0, 'row'],
+    ],
+    'the same text at another place or in another font is another line',
+  );
   assert.deepEqual(mirrorLines([]), []);
   assert.deepEqual(
     mirrorLines([status]).map(({ kind }) => kind),
