@@ -9,7 +9,7 @@
 #include "menu/cycle.h"
 #include "menu/item_list.h"
 #include "menu/layout.h"
-#include "movement/waypoint.h"
+#include "movement/marker.h"
 
 namespace {
 
