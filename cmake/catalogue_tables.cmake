@@ -1,26 +1,32 @@
-# Turns the catalogue's CSV files (one per category) into the constexpr record
-# tables that catalogue.cpp includes. Numbers are copied as text into float
-# literals, so every stored float is the one its CSV text denotes.
-# Usage: cmake -DDATA_DIR=<folder of *.csv> -DOUTPUT=<header> -P catalogue_tables.cmake
+# Turns the catalogue's index (categories.csv: one line per category, in menu
+# order) and its data files (data/<category>.csv, one per category) into the
+# catalogue's definitions: the category count that catalogue.h includes, and
+# a source file with the record tables, the blip slots, the category table and
+# the COLOURS keys. Numbers are copied as text into float literals, so every
+# stored float is the one its CSV text denotes.
+# Usage: cmake -DINDEX=<categories.csv> -DDATA_DIR=<folder of *.csv> -DOUTPUT_DIR=<folder>
+#              -P catalogue_tables.cmake
+# writes <folder>/catalogue/category_count.h and <folder>/catalogue/catalogue_tables.cpp.
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT DATA_DIR OR NOT OUTPUT)
-  message(FATAL_ERROR "usage: cmake -DDATA_DIR=<dir> -DOUTPUT=<header> -P catalogue_tables.cmake")
+if(NOT INDEX OR NOT DATA_DIR OR NOT OUTPUT_DIR)
+  message(FATAL_ERROR
+    "usage: cmake -DINDEX=<categories.csv> -DDATA_DIR=<dir> -DOUTPUT_DIR=<dir> -P catalogue_tables.cmake")
 endif()
 
 set(number "^-?[0-9]+(\\.[0-9]+)?([eE][-+]?[0-9]+)?$")
 
-# "under_the_bridges" -> "kUnderTheBridgesRecords"
-function(table_name stem out)
+# "under_the_bridges" -> "UnderTheBridges"
+function(camel_case stem out)
   string(REPLACE "_" ";" words "${stem}")
-  set(name "k")
+  set(name "")
   foreach(word IN LISTS words)
     string(SUBSTRING "${word}" 0 1 first)
     string(SUBSTRING "${word}" 1 -1 rest)
     string(TOUPPER "${first}" first)
     string(APPEND name "${first}${rest}")
   endforeach()
-  set(${out} "${name}Records" PARENT_SCOPE)
+  set(${out} "${name}" PARENT_SCOPE)
 endfunction()
 
 # Whole numbers ("30", "-7", "1e+006") need a point or exponent to be a float literal.
@@ -32,25 +38,12 @@ function(float_literal text out)
   endif()
 endfunction()
 
-file(GLOB files "${DATA_DIR}/*.csv")
-list(SORT files)
-if(NOT files)
-  message(FATAL_ERROR "${DATA_DIR}: no .csv files")
-endif()
-
-set(header "// Made from the catalogue's CSV files by cmake/catalogue_tables.cmake; do not edit.\n")
-string(APPEND header "// Included by catalogue.cpp only.\n#pragma once\n\n#include \"catalogue/catalogue.h\"\n")
-
-foreach(file IN LISTS files)
-  get_filename_component(stem "${file}" NAME_WE)
+# The file's lines after its header, which must be expected; without a CR
+# before the LF. Characters that CMake lists treat specially are refused, so
+# a line never splits or joins.
+function(read_lines file expected out)
   get_filename_component(where "${file}" NAME)
-  if(NOT stem MATCHES "^[a-z]+(_[a-z]+)*$")
-    message(FATAL_ERROR "${where}: a file name must be lower-case words joined by _")
-  endif()
-  table_name("${stem}" table)
   file(READ "${file}" text)
-  # Lines, without a CR before the LF; characters that CMake lists treat
-  # specially are refused below, so a line never splits or joins.
   string(REPLACE "\r\n" "\n" text "${text}")
   foreach(special ";" "[" "]" "\\" "\"")
     string(FIND "${text}" "${special}" at)
@@ -61,18 +54,31 @@ foreach(file IN LISTS files)
   string(REGEX REPLACE "\n$" "" text "${text}")
   string(REPLACE "\n" ";" lines "${text}")
   list(POP_FRONT lines first)
-  if(NOT first STREQUAL "name,x,y,z,heading,surveyed")
-    message(FATAL_ERROR "${where} line 1: expected the header name,x,y,z,heading,surveyed")
+  if(NOT first STREQUAL "${expected}")
+    message(FATAL_ERROR "${where} line 1: expected the header ${expected}")
   endif()
-  string(APPEND header "\nconstexpr ItemRecord ${table}[] = {\n")
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# The fields of one line, which must number count; where names the line.
+function(split_fields line count where out)
+  string(REPLACE "," ";" fields "${line}")
+  list(LENGTH fields fieldCount)
+  if(NOT fieldCount EQUAL ${count})
+    message(FATAL_ERROR "${where}: expected ${count} fields, found ${fieldCount}")
+  endif()
+  set(${out} "${fields}" PARENT_SCOPE)
+endfunction()
+
+# The record table of one category's file, appended to the variable named by out.
+function(append_records file table out)
+  get_filename_component(where "${file}" NAME)
+  read_lines("${file}" "name,x,y,z,heading,surveyed" lines)
+  set(text "constexpr ItemRecord ${table}[] = {\n")
   set(lineNumber 1)
   foreach(line IN LISTS lines)
     math(EXPR lineNumber "${lineNumber} + 1")
-    string(REPLACE "," ";" fields "${line}")
-    list(LENGTH fields fieldCount)
-    if(NOT fieldCount EQUAL 6)
-      message(FATAL_ERROR "${where} line ${lineNumber}: expected 6 fields, found ${fieldCount}")
-    endif()
+    split_fields("${line}" 6 "${where} line ${lineNumber}" fields)
     list(GET fields 0 name)
     if(name STREQUAL "")
       message(FATAL_ERROR "${where} line ${lineNumber}: the name is empty")
@@ -90,15 +96,107 @@ foreach(file IN LISTS files)
     if(NOT surveyed MATCHES "^(true|false)$")
       message(FATAL_ERROR "${where} line ${lineNumber}: surveyed must be true or false")
     endif()
-    string(APPEND header "${row}, ${surveyed}},\n")
+    string(APPEND text "${row}, ${surveyed}},\n")
   endforeach()
   if(lineNumber EQUAL 1)
     message(FATAL_ERROR "${where}: no rows")
   endif()
-  string(APPEND header "};\n")
+  math(EXPR rowCount "${lineNumber} - 1")
+  set(${out} "${${out}}\n${text}};\n" PARENT_SCOPE)
+  set(rowCount ${rowCount} PARENT_SCOPE)
+endfunction()
+
+get_filename_component(indexName "${INDEX}" NAME)
+if(NOT EXISTS "${INDEX}")
+  message(FATAL_ERROR "${indexName}: not found")
+endif()
+read_lines("${INDEX}" "title,colour_key,default_colour" categoryLines)
+
+set(records "")
+set(blips "")
+set(categoryRows "")
+set(colourRows "")
+set(stems "")
+set(colourKeys "")
+set(categoryCount 0)
+set(lineNumber 1)
+foreach(line IN LISTS categoryLines)
+  math(EXPR lineNumber "${lineNumber} + 1")
+  set(where "${indexName} line ${lineNumber}")
+  split_fields("${line}" 3 "${where}" fields)
+  list(GET fields 0 title)
+  list(GET fields 1 colourKey)
+  list(GET fields 2 defaultColour)
+  if(NOT title MATCHES "^[A-Z][a-z]*( [A-Za-z][a-z]*)*$")
+    message(FATAL_ERROR "${where}: the title \"${title}\" must be words of letters, the first capitalised, "
+                        "joined by single blanks")
+  endif()
+  if(NOT colourKey MATCHES "^[A-Z]+(_[A-Z]+)*$")
+    message(FATAL_ERROR "${where}: the colour key \"${colourKey}\" must be upper-case words joined by _")
+  endif()
+  if(NOT defaultColour MATCHES "^(0|[1-9][0-9]*)$")
+    message(FATAL_ERROR "${where}: the default colour \"${defaultColour}\" is not a whole number")
+  endif()
+  # The data file is named for the title: lower case, blanks as _.
+  string(TOLOWER "${title}" stem)
+  string(REPLACE " " "_" stem "${stem}")
+  if(stem IN_LIST stems)
+    message(FATAL_ERROR "${where}: \"${title}\" is listed twice")
+  endif()
+  if(colourKey IN_LIST colourKeys)
+    message(FATAL_ERROR "${where}: the colour key ${colourKey} is listed twice")
+  endif()
+  list(APPEND stems "${stem}")
+  list(APPEND colourKeys "${colourKey}")
+  set(file "${DATA_DIR}/${stem}.csv")
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "${where}: \"${title}\" has no data file ${stem}.csv")
+  endif()
+
+  camel_case("${stem}" camel)
+  string(SUBSTRING "${camel}" 0 1 first)
+  string(SUBSTRING "${camel}" 1 -1 rest)
+  string(TOLOWER "${first}" first)
+  set(table "k${camel}Records")
+  set(slots "${first}${rest}Blips")
+  append_records("${file}" "${table}" records)
+  string(APPEND blips "std::int32_t ${slots}[${rowCount}];\n")
+  string(APPEND categoryRows "    {\"${title}\", ${table}, ${rowCount}, 0, 0, ${slots}, false},\n")
+  string(APPEND colourRows "    {\"${colourKey}\", ${defaultColour}},\n")
+  math(EXPR categoryCount "${categoryCount} + 1")
+endforeach()
+if(categoryCount EQUAL 0)
+  message(FATAL_ERROR "${indexName}: no categories")
+endif()
+
+# A data file that the index does not list would silently drop out of the catalogue.
+file(GLOB dataFiles "${DATA_DIR}/*.csv")
+list(SORT dataFiles)
+foreach(file IN LISTS dataFiles)
+  get_filename_component(stem "${file}" NAME_WE)
+  if(NOT stem IN_LIST stems)
+    message(FATAL_ERROR "${stem}.csv: not listed in ${indexName}")
+  endif()
 endforeach()
 
-# Rewritten only when it changes, so an unchanged catalogue rebuilds nothing.
-file(WRITE "${OUTPUT}.new" "${header}")
-file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
-file(REMOVE "${OUTPUT}.new")
+set(made "// Made from ${indexName} and the catalogue's CSV files by cmake/catalogue_tables.cmake; do not edit.\n")
+
+set(countHeader "${made}#pragma once\n\n#include <cstddef>\n\n")
+string(APPEND countHeader "constexpr std::size_t kCategoryCount = ${categoryCount};\n")
+
+set(source "${made}#include <cstdint>\n\n#include \"catalogue/catalogue.h\"\n\nnamespace {\n${records}\n")
+string(APPEND source "// One blip handle per record, all 0 until the category's blips are shown.\n${blips}\n")
+string(APPEND source "}  // namespace\n\n")
+string(APPEND source "// Colour 0 until loadSettings fills it from the COLOURS section.\n")
+string(APPEND source "ItemCategory categories[kCategoryCount] = {\n${categoryRows}};\n\n")
+string(APPEND source "const ColourSetting kColourSettings[kCategoryCount] = {\n${colourRows}};\n")
+
+# Rewritten only when they change, so an unchanged catalogue rebuilds nothing.
+function(write_if_changed path text)
+  file(WRITE "${path}.new" "${text}")
+  file(COPY_FILE "${path}.new" "${path}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${path}.new")
+endfunction()
+file(MAKE_DIRECTORY "${OUTPUT_DIR}/catalogue")
+write_if_changed("${OUTPUT_DIR}/catalogue/category_count.h" "${countHeader}")
+write_if_changed("${OUTPUT_DIR}/catalogue/catalogue_tables.cpp" "${source}")

@@ -1,9 +1,14 @@
-// The built-in catalogue: twelve categories of collectible items, each item a
-// name, a world position and a heading, and each category's own small state.
+// The built-in catalogue: categories of collectible items, each item a name,
+// a world position and a heading, and each category's own small state. The
+// definitions are made at build time (cmake/catalogue_tables.cmake) from
+// categories.csv, which lists the categories in menu order, and one data file
+// per category (data/<title in lower case, blanks as _>.csv).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "catalogue/category_count.h"  // kCategoryCount: the lines of categories.csv
 
 struct ItemRecord {
   const char* name;
@@ -22,8 +27,12 @@ struct ItemCategory {
   bool blipsShown;
 };
 
-// In menu order: Epsilon Tracts, Epsilon Vehicles, For Sale Signs, Hidden
-// Packages, Letter Scraps, Monkey Mosaics, Nuclear Waste, Peyotes, Spaceship
-// Parts, Stunt Jumps, Submarine Pieces, Under the Bridges.
-constexpr std::size_t kCategoryCount = 12;
-extern ItemCategory categories[kCategoryCount];
+extern ItemCategory categories[kCategoryCount];  // in menu order
+
+// A category's blip colour in the settings file: its key in the COLOURS
+// section and the colour taken when the file has none.
+struct ColourSetting {
+  const char* key;
+  std::int32_t defaultColour;  // the game's blip colour number
+};
+extern const ColourSetting kColourSettings[kCategoryCount];  // in menu order, as they are read

@@ -15,13 +15,6 @@ const BindingSetting kBindingSettings[7] = {
     {"WRITE_COORDS", "VK_F7", &Settings::logKey},
 };
 
-const ColourSetting kColourSettings[kCategoryCount] = {
-    {"EPSILON_TRACTS", 3},  {"EPSILON_VEHICLES", 3},  {"FOR_SALE_SIGNS", 69},
-    {"HIDDEN_PACKAGES", 0}, {"LETTER_SCRAPS", 16},    {"MONKEY_MOSAICS", 1},
-    {"NUCLEAR_WASTE", 25},  {"PEYOTES", 51},          {"SPACESHIP_PARTS", 46},
-    {"STUNT_JUMPS", 21},    {"SUBMARINE_PIECES", 30}, {"UNDER_THE_BRIDGES", 39},
-};
-
 namespace {
 
 // Relative to the game's current directory, which is where players put it.

@@ -44,10 +44,6 @@ struct BindingSetting {
   const char* defaultName;  // a key name
   std::uint32_t Settings::*field;
 };
-struct ColourSetting {
-  const char* key;             // in kColoursSection
-  std::int32_t defaultColour;  // the game's blip colour number
-};
 
-extern const BindingSetting kBindingSettings[7];             // in the order they are read
-extern const ColourSetting kColourSettings[kCategoryCount];  // in catalogue order
+extern const BindingSetting kBindingSettings[7];  // in the order they are read
+// The colours' keys in kColoursSection are the catalogue's kColourSettings.

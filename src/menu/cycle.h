@@ -2,9 +2,12 @@
 // keys once and act on the first of select, back, open, up, down.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-using MenuAction = bool (*)();  // a row's action; true: every open menu closes
+// A row's action, given its row's context (a category's index, where the rows
+// are the categories); true: every open menu closes.
+using MenuAction = bool (*)(std::size_t context);
 
 struct MenuCycle {
   std::int32_t rowCount;

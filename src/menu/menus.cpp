@@ -2,14 +2,13 @@
 
 #include <array>
 #include <cstdio>
-#include <utility>
 
 #include "catalogue/blips.h"
 #include "catalogue/catalogue.h"
 #include "menu/cycle.h"
 #include "menu/item_list.h"
 #include "menu/layout.h"
-#include "movement/waypoint.h"
+#include "movement/marker.h"
 
 namespace {
 
@@ -17,56 +16,47 @@ constexpr std::uint32_t kFirstDelayMs = 150;
 // The teleport menu leaves one empty row between the marker row and the categories.
 constexpr std::int32_t kCategoryGapRows = 1;
 
-struct MenuEntry {
+struct MenuRow {
   const char* caption;
   MenuAction action;
+  std::size_t context;  // handed to action
 };
 
-struct BlipToggleEntry {
-  const char* caption;
-  MenuAction toggle;  // returns the category's new shown state
-  bool shown;         // last result of toggle: decides the [ON]/[OFF] suffix
+// The root menu's two rows. false: left with a back key; true: every menu closes.
+bool runTeleportMenu(std::size_t context);
+bool runBlipMenu(std::size_t context);
+
+// The marker row's action: the marker teleport takes no context.
+bool teleportToMarkerRow(std::size_t /*context*/) { return teleportToWaypoint(); }
+
+// Every category's row in the teleport menu: the category's item list.
+bool openItemList(std::size_t category) {
+  ItemCategory& open = categories[category];
+  return runItemList(open.records, open.count, open.title, open.selection);
+}
+
+const MenuRow rootRows[] = {
+    {"Teleport Menu", runTeleportMenu, 0},
+    {"Blip menu", runBlipMenu, 0},
 };
 
-// Each category's two actions, one plain function per category and role, so
-// that the tables can hold them.
-template <std::size_t K>
-bool categoryListAction() {
-  ItemCategory& category = categories[K];
-  return runItemList(category.records, category.count, category.title, category.selection);
+// The marker row, then one row per category in catalogue order. The category
+// captions are the categories' own titles, the same texts that title their
+// item lists.
+std::array<MenuRow, 1 + kCategoryCount> teleportRowTable() {
+  std::array<MenuRow, 1 + kCategoryCount> rows{};
+  rows[0] = {"Teleport to Marker", teleportToMarkerRow, 0};
+  for (std::size_t k = 0; k < kCategoryCount; ++k)
+    rows[1 + k] = {categories[k].title, openItemList, k};
+  return rows;
 }
+const std::array<MenuRow, 1 + kCategoryCount> teleportRows = teleportRowTable();
 
-template <std::size_t K>
-bool categoryBlipToggle() {
-  ItemCategory& category = categories[K];
-  return toggleCategoryBlips(category.records, category.count, category.blipHandles,
-                             &category.blipsShown, category.blipColour);
-}
+// The blip menu's rows are the categories, in catalogue order; a row's last
+// toggle result decides its [ON]/[OFF] suffix.
+bool blipRowShown[kCategoryCount];
 
-using CategoryIndices = std::make_index_sequence<kCategoryCount>;
-
-template <std::size_t... K>
-std::array<MenuEntry, 1 + sizeof...(K)> makeTeleportEntries(std::index_sequence<K...>) {
-  return {{{"Teleport to Marker", teleportToWaypoint},
-           {categories[K].title, categoryListAction<K>}...}};
-}
-
-template <std::size_t... K>
-std::array<BlipToggleEntry, sizeof...(K)> makeBlipEntries(std::index_sequence<K...>) {
-  return {{{categories[K].title, categoryBlipToggle<K>, false}...}};
-}
-
-const MenuEntry rootEntries[] = {
-    {"Teleport Menu", runTeleportMenu},
-    {"Blip menu", runBlipMenu},
-};
-// The category captions are the categories' own titles, the same texts that
-// title their item lists.
-const std::array<MenuEntry, 1 + kCategoryCount> teleportEntries =
-    makeTeleportEntries(CategoryIndices{});
-std::array<BlipToggleEntry, kCategoryCount> blipEntries = makeBlipEntries(CategoryIndices{});
-
-constexpr auto kRootRows = static_cast<std::int32_t>(std::size(rootEntries));
+constexpr auto kRootRows = static_cast<std::int32_t>(std::size(rootRows));
 constexpr auto kTeleportRows = static_cast<std::int32_t>(1 + kCategoryCount);
 constexpr auto kBlipRows = static_cast<std::int32_t>(kCategoryCount);
 
@@ -83,22 +73,22 @@ char blipRowOff[kCategoryCount][kBlipRowTextSize];
 
 void buildBlipRowTexts() {
   for (std::size_t k = 0; k < kCategoryCount; ++k) {
-    std::snprintf(blipRowOn[k], kBlipRowTextSize, "%s [ON]", blipEntries[k].caption);
-    std::snprintf(blipRowOff[k], kBlipRowTextSize, "%s [OFF]", blipEntries[k].caption);
+    std::snprintf(blipRowOn[k], kBlipRowTextSize, "%s [ON]", categories[k].title);
+    std::snprintf(blipRowOff[k], kBlipRowTextSize, "%s [OFF]", categories[k].title);
   }
 }
 
 void drawRoot(std::int32_t selection) {
   drawMenuTitle("Trovelyn");
   for (std::int32_t i = 0; i < kRootRows; ++i)
-    drawMenuRow(rootEntries[i].caption, rowY(i), i == selection);
+    drawMenuRow(rootRows[i].caption, rowY(i), i == selection);
 }
 
 void drawTeleport(std::int32_t selection) {
   drawMenuTitle("Teleporter Menu");
   for (std::int32_t i = 0; i < kTeleportRows; ++i) {
     const std::int32_t k = i == 0 ? 0 : i + kCategoryGapRows;
-    drawMenuRow(teleportEntries[static_cast<std::size_t>(i)].caption, rowY(k), i == selection);
+    drawMenuRow(teleportRows[static_cast<std::size_t>(i)].caption, rowY(k), i == selection);
   }
 }
 
@@ -106,35 +96,39 @@ void drawBlips(std::int32_t selection) {
   drawMenuTitle("Blip Creator Menu");
   for (std::int32_t i = 0; i < kBlipRows; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    drawMenuRow(blipEntries[k].shown ? blipRowOn[k] : blipRowOff[k], rowY(i), i == selection);
+    drawMenuRow(blipRowShown[k] ? blipRowOn[k] : blipRowOff[k], rowY(i), i == selection);
   }
 }
 
-bool selectRoot(std::int32_t selection) { return rootEntries[selection].action(); }
+bool selectRow(const MenuRow& row) { return row.action(row.context); }
+
+bool selectRoot(std::int32_t selection) { return selectRow(rootRows[selection]); }
 
 bool selectTeleport(std::int32_t selection) {
-  return teleportEntries[static_cast<std::size_t>(selection)].action();
+  return selectRow(teleportRows[static_cast<std::size_t>(selection)]);
 }
 
 // A toggle's result is the category's shown state, not a request to close.
 bool selectBlip(std::int32_t selection) {
-  BlipToggleEntry& entry = blipEntries[static_cast<std::size_t>(selection)];
-  entry.shown = entry.toggle();
+  const auto k = static_cast<std::size_t>(selection);
+  ItemCategory& category = categories[k];
+  blipRowShown[k] = toggleCategoryBlips(category.records, category.count, category.blipHandles,
+                                        &category.blipsShown, category.blipColour);
   return false;
+}
+
+bool runTeleportMenu(std::size_t /*context*/) {
+  return runMenuCycle(
+      {kTeleportRows, kFirstDelayMs, &teleportSelection, drawTeleport, selectTeleport, nullptr});
+}
+
+bool runBlipMenu(std::size_t /*context*/) {
+  buildBlipRowTexts();
+  return runMenuCycle({kBlipRows, kFirstDelayMs, &blipSelection, drawBlips, selectBlip, nullptr});
 }
 
 }  // namespace
 
 void runRootMenu() {
   runMenuCycle({kRootRows, kFirstDelayMs, &rootSelection, drawRoot, selectRoot, nullptr});
-}
-
-bool runTeleportMenu() {
-  return runMenuCycle(
-      {kTeleportRows, kFirstDelayMs, &teleportSelection, drawTeleport, selectTeleport, nullptr});
-}
-
-bool runBlipMenu() {
-  buildBlipRowTexts();
-  return runMenuCycle({kBlipRows, kFirstDelayMs, &blipSelection, drawBlips, selectBlip, nullptr});
 }

@@ -60,13 +60,14 @@ TEST_F(SurveyRoundTrip, TheRebuiltCatalogueHoldsTheLoggedValues) {
             0)
       << err.str();
 
-  const fs::path tables = folder / "generated/catalogue/item_tables.h";
-  fs::create_directories(tables.parent_path());
-  ASSERT_TRUE(run(std::string(TROVELYN_CMAKE) + " -DDATA_DIR=data -DOUTPUT=" + tables.string() +
-                  " -P " + (source / "cmake/catalogue_tables.cmake").string()));
+  const fs::path generated = folder / "generated";
+  ASSERT_TRUE(run(std::string(TROVELYN_CMAKE) +
+                  " -DINDEX=" + (source / "src/catalogue/categories.csv").string() +
+                  " -DDATA_DIR=data -DOUTPUT_DIR=" + generated.string() + " -P " +
+                  (source / "cmake/catalogue_tables.cmake").string()));
   ASSERT_TRUE(run(std::string(TROVELYN_CXX) + " -std=c++17 -I" + (source / "src").string() + " -I" +
-                  (source / "tests").string() + " -I" + (folder / "generated").string() + " " +
-                  (source / "src/catalogue/catalogue.cpp").string() + " " +
+                  (source / "tests").string() + " -I" + generated.string() + " " +
+                  (generated / "catalogue/catalogue_tables.cpp").string() + " " +
                   (source / "tests/survey/print_catalogue.cpp").string() + " -o print_catalogue"));
   ASSERT_TRUE(run("./print_catalogue > rebuilt.txt"));
 
@@ -97,23 +98,52 @@ TEST_F(SurveyRoundTrip, TheRebuiltCatalogueHoldsTheLoggedValues) {
   EXPECT_EQ(row, expected.size());
 }
 
-struct BadTable {
-  const char* content;
+constexpr const char* kIndex = "title,colour_key,default_colour\nPeyotes,PEYOTES,51\n";
+constexpr const char* kPeyotes = "name,x,y,z,heading,surveyed\nPeyote 1,1,2,3,4,true\n";
+
+struct BadInput {
+  const char* index;    // categories.csv
+  const char* peyotes;  // data/peyotes.csv
+  const char* stray;    // a well-formed data file beside it, or nullptr
   const char* message;
 };
 
-const BadTable kBadTables[] = {
-    {"name,x,y,z,heading\nPeyote 1,1,2,3,4\n",
+const BadInput kBadInputs[] = {
+    {kIndex, "name,x,y,z,heading\nPeyote 1,1,2,3,4\n", nullptr,
      "peyotes.csv line 1: expected the header name,x,y,z,heading,surveyed"},
-    {"name,x,y,z,heading,surveyed\nPeyote 1,1,2,3,4\n",
+    {kIndex, "name,x,y,z,heading,surveyed\nPeyote 1,1,2,3,4\n", nullptr,
      "peyotes.csv line 2: expected 6 fields, found 5"},
-    {"name,x,y,z,heading,surveyed\nPeyote 1,1,2f,3,4,true\n",
+    {kIndex, "name,x,y,z,heading,surveyed\nPeyote 1,1,2f,3,4,true\n", nullptr,
      "peyotes.csv line 2: \"2f\" is not a number"},
-    {"name,x,y,z,heading,surveyed\nPeyote 1,1,2,3,4,yes\n",
+    {kIndex, "name,x,y,z,heading,surveyed\nPeyote 1,1,2,3,4,yes\n", nullptr,
      "peyotes.csv line 2: surveyed must be true or false"},
-    {"name,x,y,z,heading,surveyed\nPeyote \"1\",1,2,3,4,true\n", "peyotes.csv: the characters"},
-    {"name,x,y,z,heading,surveyed\nPeyote;1,1,2,3,4,true\n", "peyotes.csv: the characters"},
-    {"name,x,y,z,heading,surveyed\n", "peyotes.csv: no rows"},
+    {kIndex, "name,x,y,z,heading,surveyed\nPeyote \"1\",1,2,3,4,true\n", nullptr,
+     "peyotes.csv: the characters"},
+    {kIndex, "name,x,y,z,heading,surveyed\nPeyote;1,1,2,3,4,true\n", nullptr,
+     "peyotes.csv: the characters"},
+    {kIndex, "name,x,y,z,heading,surveyed\n", nullptr, "peyotes.csv: no rows"},
+    // The index.
+    {"title,colour\nPeyotes,PEYOTES\n", kPeyotes, nullptr,
+     "categories.csv line 1: expected the header title,colour_key,default_colour"},
+    {"title,colour_key,default_colour\nPeyotes,PEYOTES\n", kPeyotes, nullptr,
+     "categories.csv line 2: expected 3 fields, found 2"},
+    {"title,colour_key,default_colour\npeyotes,PEYOTES,51\n", kPeyotes, nullptr,
+     "categories.csv line 2: the title \"peyotes\""},
+    {"title,colour_key,default_colour\nPeyotes,Peyotes,51\n", kPeyotes, nullptr,
+     "categories.csv line 2: the colour key \"Peyotes\""},
+    {"title,colour_key,default_colour\nPeyotes,PEYOTES,-1\n", kPeyotes, nullptr,
+     "categories.csv line 2: the default colour \"-1\" is not a whole number"},
+    {"title,colour_key,default_colour\nPeyotes;X,PEYOTES,51\n", kPeyotes, nullptr,
+     "categories.csv: the characters"},
+    {"title,colour_key,default_colour\n", kPeyotes, nullptr, "categories.csv: no categories"},
+    {"title,colour_key,default_colour\nPeyotes,PEYOTES,51\nPeyotes,OTHER,1\n", kPeyotes, nullptr,
+     "categories.csv line 3: \"Peyotes\" is listed twice"},
+    {"title,colour_key,default_colour\nPeyotes,PEYOTES,51\nStunt Jumps,PEYOTES,21\n", kPeyotes,
+     "stunt_jumps.csv", "categories.csv line 3: the colour key PEYOTES is listed twice"},
+    // Between the index and the data files.
+    {"title,colour_key,default_colour\nPeyotes,PEYOTES,51\nStunt Jumps,STUNT_JUMPS,21\n", kPeyotes,
+     nullptr, "categories.csv line 3: \"Stunt Jumps\" has no data file stunt_jumps.csv"},
+    {kIndex, kPeyotes, "stunt_jumps.csv", "stunt_jumps.csv: not listed in categories.csv"},
 };
 
 class TableGenerator : public PluginTest {};
@@ -123,16 +153,20 @@ class TableGenerator : public PluginTest {};
 TEST_F(TableGenerator, RefusesMalformedData) {
   const fs::path source = TROVELYN_SOURCE_DIR;
   fs::create_directories(folder / "data");
-  for (const BadTable& bad : kBadTables) {
+  for (const BadInput& bad : kBadInputs) {
     SCOPED_TRACE(bad.message);
-    writeFile("data/peyotes.csv", bad.content);
-    fs::remove(folder / "tables.h");
+    writeFile("categories.csv", bad.index);
+    writeFile("data/peyotes.csv", bad.peyotes);
+    fs::remove(folder / "data/stunt_jumps.csv");
+    if (bad.stray != nullptr) writeFile(std::string("data/") + bad.stray, kPeyotes);
+    fs::remove_all(folder / "generated");
     const std::string command =
-        std::string(TROVELYN_CMAKE) + " -DDATA_DIR=data -DOUTPUT=tables.h -P " +
+        std::string(TROVELYN_CMAKE) +
+        " -DINDEX=categories.csv -DDATA_DIR=data -DOUTPUT_DIR=generated -P " +
         (source / "cmake/catalogue_tables.cmake").string() + " > out.txt 2>&1";
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_NE(readFile("out.txt").find(bad.message), std::string::npos) << readFile("out.txt");
-    EXPECT_FALSE(fileExists("tables.h"));
+    EXPECT_FALSE(fs::exists(folder / "generated"));
   }
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-class Waypoint : public PluginTest {
+class MarkerTeleport : public PluginTest {
  protected:
   void SetUp() override {
     PluginTest::SetUp();
@@ -45,7 +45,7 @@ struct WalkCase {
   friend void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class BlipWalk : public Waypoint, public ::testing::WithParamInterface<WalkCase> {};
+class BlipWalk : public MarkerTeleport, public ::testing::WithParamInterface<WalkCase> {};
 
 TEST_P(BlipWalk, LandsOnTheFirstMarkerOrSaysThereIsNone) {
   const WalkCase& c = GetParam();
@@ -70,7 +70,7 @@ TEST_P(BlipWalk, LandsOnTheFirstMarkerOrSaysThereIsNone) {
   EXPECT_FLOAT_EQ(tb::playerPosition().x, 100.0f * static_cast<float>(c.marker + 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Waypoint, BlipWalk,
+INSTANTIATE_TEST_SUITE_P(MarkerTeleport, BlipWalk,
                          ::testing::Values(WalkCase{"NoBlips", {}, 0, -1},
                                            WalkCase{"NoMarkerAmongThem", {1, 8, 5}, 3, -1},
                                            WalkCase{"MarkerFirst", {4, 1}, 1, 0},
@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Waypoint, BlipWalk,
 
 // Started at an ordinary tick, and so close to the counter's wrap that the
 // message's 2500 ms run across it.
-class NoMarkerMessage : public Waypoint, public ::testing::WithParamInterface<std::uint32_t> {};
+class NoMarkerMessage : public MarkerTeleport,
+                        public ::testing::WithParamInterface<std::uint32_t> {};
 
 TEST_P(NoMarkerMessage, Lasts2500msAndTheMenuStaysOpen) {
   tb::setTime(GetParam());
@@ -104,14 +105,14 @@ TEST_P(NoMarkerMessage, Lasts2500msAndTheMenuStaysOpen) {
   EXPECT_EQ(menu::title(), "Teleporter Menu");
 }
 
-INSTANTIATE_TEST_SUITE_P(Waypoint, NoMarkerMessage,
+INSTANTIATE_TEST_SUITE_P(MarkerTeleport, NoMarkerMessage,
                          ::testing::Values(std::uint32_t{100000},
                                            std::uint32_t{0xFFFFFFFFu - 1500}),
                          [](const auto& param) {
                            return param.index == 0 ? "Ordinary" : "AcrossTheWrap";
                          });
 
-TEST_F(Waypoint, LandsTwoAboveTheGroundFacingNorth) {
+TEST_F(MarkerTeleport, LandsTwoAboveTheGroundFacingNorth) {
   tb::world().ped.heading = 123.0f;
   tb::world().ground = {tb::GroundKind::Flat, 41.5f};
   addBlip(4, {-1200.0f, 3400.5f, 300.0f});
@@ -128,7 +129,7 @@ TEST_F(Waypoint, LandsTwoAboveTheGroundFacingNorth) {
   EXPECT_EQ(menu::title(), "Teleporter Menu");
 }
 
-TEST_F(Waypoint, WithoutGroundKeepsTheMarkersHeight) {
+TEST_F(MarkerTeleport, WithoutGroundKeepsTheMarkersHeight) {
   tb::world().ground = {tb::GroundKind::None, 0.0f};
   addBlip(4, {10.0f, 20.0f, -7.25f});
   teleportToMarker();
@@ -142,7 +143,7 @@ TEST_F(Waypoint, WithoutGroundKeepsTheMarkersHeight) {
 }
 
 // A later landing does not cut an earlier message short.
-TEST_F(Waypoint, MessageStaysThroughALaterLanding) {
+TEST_F(MarkerTeleport, MessageStaysThroughALaterLanding) {
   menu::openTeleportMenu();
   menu::select();
   ASSERT_TRUE(statusShown());

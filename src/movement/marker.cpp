@@ -1,4 +1,4 @@
-#include "movement/waypoint.h"
+#include "movement/marker.h"
 
 #include <cstdint>
 
