@@ -7,17 +7,20 @@
 #   bash scripts/mutate.sh ID...            only these mutants
 #   bash scripts/mutate.sh --preset asan    each mutant also under asan; repeat
 #                                           for more (linux asan tsan windows)
-#   bash scripts/mutate.sh --check          only check that every entry applies
-#   bash scripts/mutate.sh --report         only write the report from the results, into
-#                                           docs/mutation-report.md (the one kept in the tree)
-#                                           kept from earlier runs (all of them
-#                                           copied into one folder, say)
+#   bash scripts/mutate.sh --check          only check that every patch applies
+#   bash scripts/mutate.sh --report         only write docs/mutation-report.md
+#                                           from each patch's Result: line
+#   bash scripts/mutate.sh --add ID SUBSYSTEM 'what a user would notice'
+#                                           the working tree's change to one
+#                                           file becomes mutant ID, and is undone
 #
-# The scratch copy lives in build/mutate/tree and is built once; each mutant
-# then recompiles only its own file. The report goes to build/mutate/report.md.
-# An entry whose original text is not found exactly once stops the run: the
-# table has to follow the code. The table is in scripts/mutants/, a file an
-# area (plugin, tools, server, page).
+# A mutant is a patch file, scripts/mutants/AREA/ID.patch (areas: plugin,
+# tools, server, http, game, page): a header of fields (see
+# scripts/mutants/patch.sh) and the diff of one file, applied with git apply,
+# which finds the hunk by its context even where lines have moved. Each run
+# writes the mutant's result into its Result: line. The scratch copy lives in
+# build/mutate/tree and is built once; each mutant then recompiles only its
+# own file. The run's report goes to build/mutate/report.md.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -25,34 +28,32 @@ root=$(pwd)
 # mutants and the server's) can go side by side.
 work=${MUTATE_WORK:-$root/build/mutate}
 tree=$work/tree
+source scripts/mutants/scope.sh
+source scripts/mutants/patch.sh
+areas=(plugin tools server http game page)
 
-ids=() subsystems=() files=() froms=() tos=() breaks=()
-declare -A equivalent=()
-
-# m ID SUBSYSTEM FILE ORIGINAL REPLACEMENT WHAT-IT-BREAKS
-m() { ids+=("$1"); subsystems+=("$2"); files+=("$3"); froms+=("$4"); tos+=("$5"); breaks+=("$6"); }
-# eq ID WHY: the mutant is known to behave exactly as the original does, as far
-# as a player or the host can tell; it is still run, and a kill is flagged.
-eq() { equivalent[$1]=$2; }
-
-# The table, one file an area. Each file is read whole when it is sourced, so
-# it can be edited while a run is going (the run keeps the table it read).
-for table in plugin tools server http game page; do
-  # shellcheck source=/dev/null
-  source "scripts/mutants/$table.sh"
+# The mutants, read from the patches' headers when the run starts.
+patches=() ids=() subsystems=() tests=() files=() breaks=() equivalents=() results=()
+for area in "${areas[@]}"; do
+  for patch in scripts/mutants/"$area"/*.patch; do
+    [ -f "$patch" ] || continue
+    readHeader "$patch"
+    patches+=("$patch") id=${patch##*/} ids+=("${id%.patch}") subsystems+=("$field_Subsystem")
+    tests+=("$field_Tests") files+=("$field_file") breaks+=("$field_Breaks")
+    equivalents+=("$field_Equivalent") results+=("$field_Result")
+  done
 done
-
-# ---------------------------------------------------------------------------
 
 presets=()
 only=()
-check_only=0 report_only=0
+check_only=0 report_only=0 add=()
 while [ $# -gt 0 ]; do
   case $1 in
     --preset) presets+=("$2"); shift 2 ;;
     --check) check_only=1; shift ;;
     --report) report_only=1; shift ;;
-    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+    --add) add=("${@:2:3}"); shift $(($# < 4 ? $# : 4)) ;;
+    -h|--help) sed -n '2,23p' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) only+=("$1"); shift ;;
   esac
@@ -60,25 +61,92 @@ done
 [ ${#presets[@]} -eq 0 ] && presets=(linux)
 case " ${presets[*]} " in *" linux "*) ;; *) presets=(linux "${presets[@]}") ;; esac
 
-# Occurrences of $2 in $1.
-occurrences() {
-  local stripped=${1//"$2"/}
-  echo $(( (${#1} - ${#stripped}) / ${#2} ))
-}
+# ---- --add ID SUBSYSTEM BREAKS: the uncommitted change to one file becomes
+# a mutant (Result: not-run), and the change is undone.
+if [ ${#add[@]} -gt 0 ]; then
+  [ ${#add[@]} -eq 3 ] && [ -n "${add[1]}" ] && [ -n "${add[2]}" ] ||
+    { echo "mutate: --add ID SUBSYSTEM 'what a user would notice'" >&2; exit 2; }
+  id=${add[0]} subsystem=${add[1]}
+  [[ $id =~ ^[a-z0-9]+(-[a-z0-9]+)*$ ]] || { echo "mutate: $id: an id is lower-case words joined by -" >&2; exit 2; }
+  [[ " ${ids[*]} " == *" $id "* ]] && { echo "mutate: $id: there is a mutant of that id already" >&2; exit 2; }
+  mapfile -t changed < <(git diff HEAD --name-only)
+  if [ ${#changed[@]} -ne 1 ]; then
+    echo "mutate: ${#changed[@]} files have uncommitted changes; a mutant is the change of one file:" >&2
+    printf '    %s\n' "${changed[@]}" >&2
+    exit 2
+  fi
+  file=${changed[0]} area=''
+  for k in "${!files[@]}"; do  # beside the file's other mutants
+    [ "${files[$k]}" = "$file" ] && { area=${patches[$k]#scripts/mutants/} area=${area%%/*}; break; }
+  done
+  if [ -z "$area" ]; then
+    case $file in
+      src/*) area=plugin ;;
+      tools/*) area=tools ;;
+      play/page/*) area=page ;;
+      play/game/* | play/replay/*) area=game ;;
+      *) area=server ;;
+    esac
+  fi
+  patch=scripts/mutants/$area/$id.patch
+  mkdir -p "${patch%/*}"
+  { printHeader "$id" "$subsystem" "$(testsFor "$subsystem")" "${add[2]}" '' not-run
+    git diff HEAD -U3 -- "$file"; } >"$patch.new" && mv "$patch.new" "$patch"
+  git apply -R "$patch" && git reset -q -- "$file" ||
+    { echo "mutate: $patch is written, but the change to $file could not be undone" >&2; exit 1; }
+  echo "mutate: $patch written from the change to $file, which is undone"
+  exit 0
+fi
 
-readFile() { IFS= read -r -d '' "$1" < "$2" || true; }
+# ---- Every patch must apply to the tree as it is, with its fields.
+bad=0
+declare -A known=()
+for k in "${!ids[@]}"; do
+  id=${ids[$k]} patch=${patches[$k]} file=${files[$k]}
+  readHeader "$patch"
+  for field in Mutant Subsystem Tests Breaks Result; do
+    name=field_$field
+    [ -n "${!name}" ] || { echo "mutate: $id: $patch has no $field: field" >&2; bad=1; }
+  done
+  [ -z "$field_Mutant" ] || [ "$field_Mutant" = "$id" ] ||
+    { echo "mutate: $id: $patch says Mutant: $field_Mutant, not its file's name" >&2; bad=1; }
+  if [ -n "${known[$id]:-}" ]; then
+    echo "mutate: $id: the id is used twice: ${known[$id]} and $patch" >&2; bad=1
+  fi
+  known[$id]=$patch
+  if [ "$field_diffs" -ne 1 ]; then
+    echo "mutate: $id: $patch changes $field_diffs files, not one" >&2; bad=1; continue
+  fi
+  if [ ! -f "$file" ]; then
+    echo "mutate: $id: $file is gone" >&2; bad=1; continue
+  fi
+  if ! out=$(git apply --check "$patch" 2>&1); then
+    echo "mutate: $id: $file: the patch no longer applies:" >&2
+    printf '    %s\n' "$out" >&2
+    bad=1
+  fi
+done
+for id in "${only[@]}"; do
+  [ -n "${known[$id]:-}" ] || { echo "mutate: no mutant $id" >&2; bad=1; }
+done
+if [ $bad -ne 0 ]; then
+  echo "mutate: the patches no longer match the code; fix the ones above (scripts/mutants/convert.sh carries entries over a big edit)" >&2
+  exit 2
+fi
+echo "mutate: ${#ids[@]} mutants, every one applies"
+[ $check_only -eq 1 ] && exit 0
 
-# The report of the whole table from each mutant's kept result: HEADLINE,
+# The report of the whole table from each patch's Result: line: HEADLINE,
 # written to report (a run's own, unless set before).
 writeReport() {
   declare -gA tally=([killed]=0 [equivalent]=0 [survived]=0 [broken]=0 [flagged]=0 [not-run]=0)
-  rows=()
+  local rows=() k result detail
   for k in "${!ids[@]}"; do
-    id=${ids[$k]}
-    result=not-run by=""
-    [ -f "$results/$id" ] && IFS=$'\x1f' read -r result by < "$results/$id"
+    splitResult "${results[$k]:-not-run}"
+    [ -n "${tally[$result]:-}" ] || result=not-run
+    [ $result = equivalent ] && detail=${equivalents[$k]}
     tally[$result]=$((${tally[$result]} + 1))
-    rows+=("| $id | ${subsystems[$k]} | \`${files[$k]}\` | ${breaks[$k]} | $result | $by |")
+    rows+=("| ${ids[$k]} | ${subsystems[$k]} | \`${files[$k]}\` | ${breaks[$k]} | $result | $detail |")
   done
   summary="${#ids[@]} mutants: ${tally[killed]} killed, ${tally[equivalent]} equivalent, ${tally[survived]} survived"
   [ ${tally[broken]} -gt 0 ] && summary+=", ${tally[broken]} did not build"
@@ -88,7 +156,12 @@ writeReport() {
   mkdir -p "$work"
   report=${report:-$work/report.md}
   {
-    echo "# Mutation check"
+    echo "# Mutation check: the last report"
+    echo
+    echo "For whoever runs the mutation check (\`bash scripts/mutate.sh\`, described in"
+    echo "\`docs/testing.md\`). Each mutant is a patch, \`scripts/mutants/AREA/ID.patch\`,"
+    echo "whose \`Result:\` line holds its last result; \`bash scripts/mutate.sh --report\`"
+    echo "writes this file anew from those lines, running nothing."
     echo
     echo "$1"
     echo
@@ -101,40 +174,9 @@ writeReport() {
   mv "$report.new" "$report"
 }
 
-# Every entry must apply to the tree as it is: the file there, the text once.
-bad=0
-declare -A known=()
-for k in "${!ids[@]}"; do
-  id=${ids[$k]} file=${files[$k]}
-  [ -n "${known[$id]:-}" ] && { echo "mutate: $id: the id is used twice" >&2; bad=1; }
-  known[$id]=1
-  if [ ! -f "$file" ]; then
-    echo "mutate: $id: $file is gone" >&2; bad=1; continue
-  fi
-  readFile text "$file"
-  n=$(occurrences "$text" "${froms[$k]}")
-  if [ "$n" -ne 1 ]; then
-    echo "mutate: $id: the original text is found $n times in $file, not once:" >&2
-    printf '    %s\n' "${froms[$k]}" >&2
-    bad=1
-  fi
-done
-for id in "${!equivalent[@]}"; do
-  [ -n "${known[$id]:-}" ] || { echo "mutate: equivalent entry $id has no mutant" >&2; bad=1; }
-done
-for id in "${only[@]}"; do
-  [ -n "${known[$id]:-}" ] || { echo "mutate: no mutant $id" >&2; bad=1; }
-done
-if [ $bad -ne 0 ]; then
-  echo "mutate: the table no longer matches the code; fix the entries above" >&2
-  exit 2
-fi
-echo "mutate: ${#ids[@]} mutants, every one applies"
-[ $check_only -eq 1 ] && exit 0
-results=$work/results
 if [ $report_only -eq 1 ]; then
   report=$root/docs/mutation-report.md
-  writeReport "Written $(date -u '+%Y-%m-%d %H:%M UTC') from each mutant's last result in ${results#"$root/"}; nothing run."
+  writeReport "Written $(date -u '+%Y-%m-%d %H:%M UTC') from each patch's last result; nothing run."
   echo "mutate: table: $summary"
   echo "mutate: report in ${report#"$root/"}"
   [ $(( ${#ids[@]} - ${tally[killed]} - ${tally[equivalent]} )) -eq 0 ]
@@ -145,7 +187,9 @@ bash scripts/setup.sh >/dev/null || exit 1
 source scripts/wine-env.sh
 
 # The scratch copy: the tree's files (committed or not, untracked too), copied
-# only when they differ so that the scratch builds stay warm.
+# only when they differ so that the scratch builds stay warm. It holds no
+# .git, and git run in it stops looking for a repository at the work folder
+# (it sits inside this one): git apply there patches plain files.
 mkdir -p "$tree"
 mapfile -t tracked < <(git ls-files --cached --others --exclude-standard)
 for f in "${tracked[@]}"; do
@@ -161,6 +205,10 @@ while IFS= read -r -d '' f; do
   f=${f#"$tree/"}
   [ -n "${inTree[$f]:-}" ] || rm -f "$tree/$f"
 done < <(find "$tree" \( -path "$tree/build" -o -path "$tree/tests/web/node_modules" \) -prune -o -type f -print0)
+ceiling=$(cd "$work" && pwd)
+scratchApply() {  # git apply's arguments, run in the scratch copy
+  (cd "$tree" && GIT_CEILING_DIRECTORIES=$ceiling git apply "$@")
+}
 # The journeys' and the page's unit tests' packages, installed in the scratch
 # copy once, and again when its package-lock.json is newer than they are.
 if [ ! -f "$tree/tests/web/node_modules/.package-lock.json" ] ||
@@ -169,42 +217,23 @@ if [ ! -f "$tree/tests/web/node_modules/.package-lock.json" ] ||
     { echo "mutate: npm ci failed in the scratch copy's tests/web" >&2; exit 1; }
 fi
 
-# The tools (subsystems check, survey, files) are seen by their own tests
-# only: their mutants build and run just those. Other mutants build
-# everything, so that every test that ctest knows of has its program.
-# The play page's server, game process and replay (subsystem server) are seen
-# by the web. and replay. tests; the page's scripts (subsystem page) by the
-# page's unit tests and the journeys, run by node (see runPageTests).
-declare -A testsOf=(
-  [server]='^web\.|^replay\.|^wine\.replay\.'
-  [page]='node'
-  [check]='^check\.|^Key(Labels|Aliases|Messages)\.|^SettingsFindings\.'
-  [survey]='^Survey|^LogLines\.|^NumberText\.'
-  [files]='^ReplaceFile\.|^WholeFile\.|^SurveyImport\.|^LogLines\.'
-)
-declare -A targetsOf=(
-  [server]='trovelyn-web trovelyn-game trovelyn-replay web_server_tests web_server_smoke'
-  [page]='trovelyn-web trovelyn-game'
-  [check]='trovelyn-check check_tests'
-  [survey]='trovelyn-survey survey_tests'
-  [files]='files_tests trovelyn-survey survey_tests'
-)
-buildTargets=all testPattern='' withPage=0
-scope() {  # SUBSYSTEM...: the targets and tests that see them all
-  buildTargets='' testPattern='' withPage=0
-  local subsystem
+# Which targets to build and which tests to run, from the mutants' Tests:
+# fields (scope.sh has the targets each subsystem needs).
+buildTargets=all testPattern='' withPage=0 allTests=1
+scope() {  # K...: the targets and tests that see all these mutants
+  buildTargets='' testPattern='' withPage=0 allTests=0
+  local k subsystem test
   local -A seen=()
-  for subsystem in "$@"; do
-    if [ -z "${testsOf[$subsystem]:-}" ]; then buildTargets=all testPattern=''; return; fi
-    [ -n "${seen[$subsystem]:-}" ] && continue
-    seen[$subsystem]=1
-    if [ "$subsystem" = page ]; then
-      withPage=1 buildTargets+=" ${targetsOf[page]}"
-      continue
-    fi
-    buildTargets+=" ${targetsOf[$subsystem]}"
-    testPattern+="${testPattern:+|}${testsOf[$subsystem]}"
+  for k in "$@"; do
+    subsystem=${subsystems[$k]} test=${tests[$k]}
+    [ "$test" = page ] && withPage=1
+    if [ "$test" = all ] || [ -z "${targetsOf[$subsystem]:-}" ]; then allTests=1; fi
+    [ -n "${seen[$subsystem $test]:-}" ] && continue
+    seen[$subsystem $test]=1
+    buildTargets+=" ${targetsOf[$subsystem]:-}"
+    [ "$test" = page ] || [ "$test" = all ] || testPattern+="${testPattern:+|}$test"
   done
+  [ $allTests -eq 1 ] && buildTargets=all testPattern=''
 }
 
 build() {  # preset log
@@ -226,11 +255,11 @@ build() {  # preset log
 # stops at its first failing file, so the file that caught it last time goes
 # first, and the slowest journeys (a minute and more) go last.
 slowJourneys=' keys-and-focus.test.js pad-alone.test.js '
-runPageTests() {  # log [ID]
+runPageTests() {  # log [K]
   local file code first last='' files=() rest=() slow=()
   : >"$1"
-  if [ -n "${2:-}" ] && [ -f "$results/$2" ]; then
-    last=$(sed -n 's/^killed\x1f.*(\([^()]*\.test\.js\))$/\1/p' "$results/$2")
+  if [ -n "${2:-}" ]; then
+    last=$(sed -n 's/^killed by .*(\([^()]*\.test\.js\))$/\1/p' <<<"${results[$2]}")
   fi
   for file in "$tree"/tests/web/unit/*.test.js "$tree"/tests/web/journeys/*.test.js; do
     if [ "$(basename "$file")" = "$last" ]; then files+=("$file")
@@ -250,15 +279,13 @@ runPageTests() {  # log [ID]
 }
 
 # Runs the tests; prints the first failing test, or nothing when all pass.
-runTests() {  # preset log [ID]
-  if [ $withPage -eq 1 ]; then
-    if [ "$1" = linux ]; then
-      local page
-      page=$(runPageTests "$2.page" "${3:-}")
-      [ -n "$page" ] && { echo "$page"; return; }
-    fi
-    [ -n "$testPattern" ] || return 0
+runTests() {  # preset log [K]
+  if [ $withPage -eq 1 ] && [ "$1" = linux ]; then
+    local page
+    page=$(runPageTests "$2.page" "${3:-}")
+    [ -n "$page" ] && { echo "$page"; return; }
   fi
+  [ $allTests -eq 1 ] || [ -n "$testPattern" ] || return 0
   # A test that fails once and passes when run again is one that depends on
   # the machine's load (the shared machine, the other mutants' runs), not a
   # kill: a test counts as failed only when it fails twice in a row.
@@ -275,7 +302,7 @@ runTests() {  # preset log [ID]
 chosen=()
 for k in "${!ids[@]}"; do
   if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " == *" ${ids[$k]} "* ]]; then continue; fi
-  chosen+=("${subsystems[$k]}")
+  chosen+=("$k")
 done
 scope "${chosen[@]}"
 
@@ -295,42 +322,51 @@ for preset in "${presets[@]}"; do
   fi
 done
 
-# Each mutant's last result is kept, so a run of a few ids updates the report
-# of the whole table; a run of them all is the one to trust.
-mkdir -p "$results"
+# Each mutant's result goes into its patch's Result: line, so a run of a few
+# ids updates the report of the whole table; a run of them all is the one to
+# trust.
 run=0 failedRun=0
 started=$(date +%s)
-for k in "${!ids[@]}"; do
-  id=${ids[$k]} file=${files[$k]}
-  if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " == *" $id "* ]]; then continue; fi
+for k in "${chosen[@]}"; do
+  id=${ids[$k]} file=${files[$k]} patch=$root/${patches[$k]}
   run=$((run + 1))
-  scope "${subsystems[$k]}"
-  readFile original "$tree/$file"
-  printf '%s' "${original/"${froms[$k]}"/"${tos[$k]}"}" > "$tree/$file"
+  scope "$k"
   result=survived by=""
-  for preset in "${presets[@]}"; do
-    log=$work/logs/$id-$preset.log
-    if ! build "$preset" "$work/logs/$id-$preset-build.log"; then
-      result=broken by="does not build under $preset (see logs/$id-$preset-build.log)"
-      break
+  kept=$work/unchanged-file
+  cp "$tree/$file" "$kept"
+  if ! out=$(scratchApply "$patch" 2>&1); then
+    result=broken by="the patch does not apply to the scratch copy: ${out//$'\n'/ }"
+  elif cmp -s "$tree/$file" "$kept"; then  # git apply skipped it
+    result=broken by="git apply left $file as it was in the scratch copy"
+  else
+    for preset in "${presets[@]}"; do
+      log=$work/logs/$id-$preset.log
+      if ! build "$preset" "$work/logs/$id-$preset-build.log"; then
+        result=broken by="does not build under $preset (see logs/$id-$preset-build.log)"
+        break
+      fi
+      failing=$(runTests "$preset" "$log" "$k")
+      if [ -n "$failing" ]; then
+        result=killed by="$failing"
+        [ "$preset" != linux ] && by="$by ($preset)"
+        break
+      fi
+    done
+    scratchApply -R "$patch" || true
+    if ! cmp -s "$tree/$file" "$kept"; then
+      echo "mutate: $id: git apply -R did not undo the patch in the scratch copy; its $file put back" >&2
+      cp "$kept" "$tree/$file"
     fi
-    failing=$(runTests "$preset" "$log" "$id")
-    if [ -n "$failing" ]; then
-      result=killed by="$failing"
-      [ "$preset" != linux ] && by="$by ($preset)"
-      break
-    fi
-  done
-  printf '%s' "$original" > "$tree/$file"
-  note=${equivalent[$id]:-}
-  if [ $result = killed ] && [ -n "$note" ]; then
-    result=flagged by="$by: killed, yet marked equivalent; fix the table"
-  elif [ $result = survived ] && [ -n "$note" ]; then
-    result=equivalent by=$note
+  fi
+  if [ $result = killed ] && [ -n "${equivalents[$k]}" ]; then
+    result=flagged by="$by: killed, yet marked equivalent; fix the patch's header"
+  elif [ $result = survived ] && [ -n "${equivalents[$k]}" ]; then
+    result=equivalent by=${equivalents[$k]}
   fi
   [ $result = killed ] || [ $result = equivalent ] || failedRun=$((failedRun + 1))
   printf 'mutate: %-26s %-10s %s\n' "$id" "$result" "$by"
-  printf '%s\x1f%s\n' "$result" "$by" > "$results/$id"
+  results[$k]=$(resultText "$result" "$by")
+  setHeaderField "$patch" Result "${results[$k]}"
 done
 minutes=$(( ($(date +%s) - started + 59) / 60 ))
 
