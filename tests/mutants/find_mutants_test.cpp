@@ -22,15 +22,16 @@ const SourceCase kSources[] = {
     {"relational and its return",
      "bool f(int n) {\n"
      "  return n < 3;\n"
-     "}\n",
+     "}\n"
+     "bool g(bool ok) { return !ok; }\n",
      {"rel: return n <= 3;", "const: return n < 4;", "const: return n < 2;",
-      "ret: return !(n < 3);"}},
+      "ret: return !(n < 3);", "ret: bool g(bool ok) { return !(!ok); }"}},
     {"comments, strings, characters and digit separators",
      "int f() {\n"
      "  // if (a < b) x = 1;\n"
      "  /* n + 1; if (c) */\n"
      "  const char* s = \"a < b && c\";\n"
-     "  const char* r = R\"x(a > b)\" \")x\";\n"
+     "  const char* r = R\"x(a)\" > b && c )x\";\n"
      "  char c = '<';\n"
      "  long big = 1'000;\n"
      "  return 0;\n"
@@ -117,7 +118,7 @@ const SourceCase kSources[] = {
      "  while (a) a = g();\n"
      "  if (a)\n"
      "    g();\n"
-     "  if (auto x = h(); x) g();\n"
+     "  if (std::lock_guard<std::mutex> lock(m); a) g();\n"
      "  switch (n) {\n"
      "    case 4:\n"
      "      g();\n"

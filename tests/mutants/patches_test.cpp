@@ -40,7 +40,16 @@ fs::path freshFolder(const std::string& name) {
   return folder;
 }
 
-int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+// Runs git apply -v with these arguments in folder, its output into out: true
+// when it applied every hunk where its header says, without searching for it.
+bool gitApply(const fs::path& folder, const std::string& arguments, const fs::path& out) {
+  const std::string command =
+      "cd " + folder.string() + " && git apply -v " + arguments + " >" + out.string() + " 2>&1";
+  const bool applied = std::system(command.c_str()) == 0;
+  const std::string said = readText(out);
+  EXPECT_EQ(said.find("offset"), std::string::npos) << said.substr(0, 2000);
+  return applied;
+}
 
 // The diff that undoes a one-hunk diff: its counts swapped, each removed line
 // added and each added line removed (the removals first, as a diff has them).
@@ -89,7 +98,7 @@ TEST(MutantPatches, EachMakesExactlyItsMutant) {
     fs::create_directories(folder / "tools/check");
     writeText(folder / "tools/check/f.cpp", kSource);
     writeText(folder / "m.patch", mutants::patchText(patches[k]));
-    ASSERT_EQ(run("cd " + folder.string() + " && git apply m.patch"), 0) << patches[k].diff;
+    ASSERT_TRUE(gitApply(folder, "m.patch", folder / "apply.out")) << patches[k].diff;
     std::string expected;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const bool changed = static_cast<int>(i) == found[k].line;
@@ -121,7 +130,7 @@ TEST(MutantPatches, EveryOneAppliesToTheTree) {
   std::string chain;
   for (const mutants::Mutant& m : all) chain += m.diff + reverseOf(m.diff);
   writeText(folder / "all.patch", chain);
-  EXPECT_EQ(run("git -C " + root + " apply --check " + (folder / "all.patch").string()), 0);
+  EXPECT_TRUE(gitApply(root, "--check " + (folder / "all.patch").string(), folder / "apply.out"));
   fs::remove_all(folder);
 }
 
