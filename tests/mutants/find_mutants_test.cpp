@@ -94,10 +94,13 @@ const SourceCase kSources[] = {
      "  a += b * 2;\n"
      "  if (c && !d) a = a - b;\n"
      "  std::string s = \"n\" + name;\n"
+     "  std::string t = std::string(\"[\") + name;\n"
+     "  bool e = c && d && (a || b);\n"
      "}\n",
      {"arith: a -= b * 2;", "arith: a += b / 2;", "const: a += b * 3;", "const: a += b * 1;",
       "del: a += b * 2;", "logic: if (c || !d) a = a - b;", "neg: if (!(c && !d)) a = a - b;",
-      "drop: if (false) a = a - b;", "arith: if (c && !d) a = a + b;"}},
+      "drop: if (false) a = a - b;", "arith: if (c && !d) a = a + b;",
+      "logic: bool e = c && d && (a && b);"}},
     {"declarations, multi-line statements and returns",
      "std::string name(int n) {\n"
      "  std::string s = \"x\";\n"

@@ -171,14 +171,40 @@ struct Finder {
     for (const auto& pair : kRelational)
       if (t.text == pair[0]) replace("rel", i, i, pair[1]);
     for (const auto& pair : kArithmetic) {
-      // "text" + name builds a string; its '-' would not compile.
+      // "text" + name and std::string("[") + name build a string; their '-'
+      // would not compile.
+      const Token& left = f.tokens[i - 1];
       const bool nextToText =
-          f.tokens[i - 1].kind == TokenKind::Literal ||
+          left.kind == TokenKind::Literal ||
+          (left.text == ")" && f.match[i - 1] > 0 &&
+           f.tokens[f.match[i - 1] - 1].text == "string") ||
           (i + 1 < static_cast<int>(f.tokens.size()) && f.tokens[i + 1].kind == TokenKind::Literal);
       if (t.text == pair[0] && !nextToText) replace("arith", i, i, pair[1]);
     }
-    if (t.text == "&&") replace("logic", i, i, "||");
-    if (t.text == "||") replace("logic", i, i, "&&");
+    const std::string other = t.text == "&&" ? "||" : "&&";
+    if ((t.text == "&&" || t.text == "||") && !mixesLogic(i, -1, t.text) &&
+        !mixesLogic(i, 1, t.text))
+      replace("logic", i, i, other);
+  }
+
+  // Whether the expression around i, looking one way (step -1 or 1) up to its
+  // bracket, comma or semicolon, has the operator op too: a || b && c would
+  // not build (-Wparentheses), so a && b && c keeps its operators.
+  bool mixesLogic(int i, int step, const std::string& op) {
+    for (int j = i + step; j >= 0 && j < static_cast<int>(f.tokens.size()); j += step) {
+      const std::string& u = f.tokens[j].text;
+      const bool nested =
+          step < 0 ? (u == ")" || u == "]" || u == "}") : (u == "(" || u == "[" || u == "{");
+      if (nested && f.match[j] >= 0) {
+        j = f.match[j];
+      } else if (u == "(" || u == "[" || u == "{" || u == ")" || u == "]" || u == "}" || u == ";" ||
+                 u == ",") {
+        return false;
+      } else if (u == op && spaced(f.tokens[j])) {
+        return true;
+      }
+    }
+    return false;
   }
 
   void moveConstant(int i) {
