@@ -42,7 +42,8 @@ bool is(const File& f, int i, const char* text) {
 
 // A binary operator as the tree's format writes one: blanks on both sides.
 // This keeps out template brackets (std::vector<int>), pointers and
-// references (const char* p, T&& t) and unary signs (-1).
+// references (const char* p, T&& t), unary signs (-1) and the operators
+// that a declaration names (operator<(, template <typename T>).
 bool spaced(const Token& t) { return t.spaceBefore && t.spaceAfter; }
 
 std::vector<int> matchBrackets(const std::vector<Token>& tokens) {
@@ -166,8 +167,7 @@ struct Finder {
                                                  {"/", "*"},   {"+=", "-="}, {"-=", "+="},
                                                  {"*=", "/="}, {"/=", "*="}};
     const Token& t = f.tokens[i];
-    if (i == 0 || t.kind != TokenKind::Punct || !spaced(t) || is(f, i - 1, "operator")) return;
-    if (is(f, i - 1, "template")) return;
+    if (i == 0 || t.kind != TokenKind::Punct || !spaced(t)) return;
     for (const auto& pair : kRelational)
       if (t.text == pair[0]) replace("rel", i, i, pair[1]);
     for (const auto& pair : kArithmetic) {
