@@ -10,6 +10,10 @@
 #   bash scripts/mutate.sh --check          only check that every patch applies
 #   bash scripts/mutate.sh --report         only write docs/mutation-report.md
 #                                           from each patch's Result: line
+#   bash scripts/mutate.sh --generated      the generated mutants instead (trovelyn-mutants:
+#                                           the tools' and the play programs' operators)
+#   bash scripts/mutate.sh --generated --sample N
+#                                           N of them, chosen by the commit
 #   bash scripts/mutate.sh --add ID SUBSYSTEM 'what a user would notice'
 #                                           the working tree's change to one
 #                                           file becomes mutant ID, and is undone
@@ -32,34 +36,67 @@ source scripts/mutants/scope.sh
 source scripts/mutants/patch.sh
 areas=(plugin tools server http game page)
 
-# The mutants, read from the patches' headers when the run starts.
-patches=() ids=() subsystems=() tests=() files=() breaks=() equivalents=() results=()
-for area in "${areas[@]}"; do
-  for patch in scripts/mutants/"$area"/*.patch; do
-    [ -f "$patch" ] || continue
-    readHeader "$patch"
-    patches+=("$patch") id=${patch##*/} ids+=("${id%.patch}") subsystems+=("$field_Subsystem")
-    tests+=("$field_Tests") files+=("$field_file") breaks+=("$field_Breaks")
-    equivalents+=("$field_Equivalent") results+=("$field_Result")
-  done
-done
-
 presets=()
 only=()
-check_only=0 report_only=0 add=()
+check_only=0 report_only=0 add=() generated=0 sample=''
 while [ $# -gt 0 ]; do
   case $1 in
     --preset) presets+=("$2"); shift 2 ;;
     --check) check_only=1; shift ;;
     --report) report_only=1; shift ;;
+    --generated) generated=1; shift ;;
+    --sample) sample=$2; shift 2 ;;
     --add) add=("${@:2:3}"); shift $(($# < 4 ? $# : 4)) ;;
-    -h|--help) sed -n '2,23p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,27p' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) only+=("$1"); shift ;;
   esac
 done
 [ ${#presets[@]} -eq 0 ] && presets=(linux)
 case " ${presets[*]} " in *" linux "*) ;; *) presets=(linux "${presets[@]}") ;; esac
+
+# The generated mutants: trovelyn-mutants writes them afresh into
+# $work/generated (all of them, or --sample N chosen by the commit), each
+# with its result kept in scripts/mutants/generated.results (ID, a tab, its
+# Result: text), where each run writes it.
+keptResults=$root/scripts/mutants/generated.results
+if [ $generated -eq 1 ]; then
+  mutants=$root/build/linux/tools/mutants/trovelyn-mutants
+  { [ -f build/linux/build.ninja ] || cmake --preset linux >/dev/null; } &&
+    cmake --build build/linux --target trovelyn-mutants >/dev/null ||
+    { echo "mutate: trovelyn-mutants does not build" >&2; exit 1; }
+  rm -rf "$work/generated"
+  mkdir -p "$work"
+  "$mutants" --out "$work/generated" ${sample:+--sample "$sample" --seed "$(git rev-parse HEAD)"} >"$work/generated.log" ||
+    { cat "$work/generated.log" >&2; exit 1; }
+  touch "$keptResults"
+  while IFS=$'\t' read -r id result; do
+    for patch in "$work"/generated/*/"$id".patch; do
+      [ -f "$patch" ] && setHeaderField "$patch" Result "$result"
+    done
+  done <"$keptResults"
+fi
+keepResult() {  # ID RESULT: into generated.results, one line an id, sorted
+  { grep -v "^$1"$'\t' "$keptResults"; printf '%s\t%s\n' "$1" "$2"; } | LC_ALL=C sort >"$keptResults.new" &&
+    mv "$keptResults.new" "$keptResults"
+}
+
+# The mutants, read from the patches' headers when the run starts.
+patches=() ids=() subsystems=() tests=() files=() breaks=() equivalents=() results=()
+if [ $generated -eq 1 ]; then
+  patchFiles=("$work"/generated/*/*.patch)
+else
+  patchFiles=()
+  for area in "${areas[@]}"; do patchFiles+=(scripts/mutants/"$area"/*.patch); done
+fi
+for patch in "${patchFiles[@]}"; do
+  [ -f "$patch" ] || continue
+  readHeader "$patch"
+  patches+=("${patch#"$root/"}") id=${patch##*/} ids+=("${id%.patch}") subsystems+=("$field_Subsystem")
+  tests+=("$field_Tests") files+=("$field_file") breaks+=("$field_Breaks")
+  equivalents+=("$field_Equivalent") results+=("$field_Result")
+done
+
 
 # ---- --add ID SUBSYSTEM BREAKS: the uncommitted change to one file becomes
 # a mutant (Result: not-run), and the change is undone.
@@ -367,6 +404,7 @@ for k in "${chosen[@]}"; do
   printf 'mutate: %-26s %-10s %s\n' "$id" "$result" "$by"
   results[$k]=$(resultText "$result" "$by")
   setHeaderField "$patch" Result "${results[$k]}"
+  [ $generated -eq 0 ] || keepResult "$id" "${results[$k]}"
 done
 minutes=$(( ($(date +%s) - started + 59) / 60 ))
 
