@@ -33,13 +33,20 @@ for (const size of sizes) {
       );
       assert.deepEqual(await game.accessibilityProblems(), [], 'none with the question shown');
 
-      // A bound key keeps the browser's own meaning from happening: F5 does not reload.
+      // A bound key keeps the browser's own meaning from happening: F5's reload
+      // is prevented (the browser's last listener sees it so).
       await page.evaluate(() => {
-        window.stillHere = true;
+        window.addEventListener('keydown', (event) => {
+          if (event.code === 'F5') window.reloadKept = event.defaultPrevented;
+        });
       });
       await page.locator('#screen-frame').focus();
       await game.press('F5');
-      assert.equal(await page.evaluate(() => window.stillHere), true, 'F5 did not reload the page');
+      assert.equal(
+        await page.evaluate(() => window.reloadKept),
+        true,
+        'F5 does not reload the page',
+      );
       assert.deepEqual(await game.texts(), ['Trovelyn', 'Teleport Menu', 'Blip menu']);
       await game.press('F5');
 

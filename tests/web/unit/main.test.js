@@ -597,18 +597,29 @@ test('the page keeps its own keys: Escape gives the screen the focus, Enter on a
     for (const type of ['keydown', 'keyup'])
       target.dispatchEvent(makeEvent(type, { target, code, key }));
   };
+  $('map-follow').focus();
   press($('map-follow'), 'Escape');
   assert.equal(dom.document.activeElement, $('screen-frame'));
   press($('pause'), 'Enter');
   press($('session-download'), 'Space', ' ');
   press($('screen-frame'), 'Escape');
   await settle(() => sent().length >= 2, 'the keys sent');
-  assert.deepEqual(sent(), ['Escape', 'Escape'], "on the screen Escape is the game's, and only it");
+  assert.deepEqual(
+    sent(),
+    ['Escape', 'Escape'],
+    "on the screen Escape (down, up) is the game's, and only it",
+  );
   press($('screen-frame'), 'Slash', '?');
   assert.equal($('help').open, true);
   assert.match($('help-keys').textContent, /Open \/ close the menuF5/);
   press($('screen-frame'), 'F5');
-  assert.equal(sent().length, 2, 'no key reaches the game while the keys show');
   $('help-close').click();
   assert.equal($('help').open, false);
+  press($('screen-frame'), 'F6');
+  await settle(() => sent().length >= 4, 'the key after the help');
+  assert.deepEqual(
+    sent(),
+    ['Escape', 'Escape', 'F6', 'F6'],
+    'no key reached the game while the keys showed',
+  );
 });
