@@ -68,7 +68,10 @@ export function createControls({ elements, onState, onError }) {
     if (!pending.has(vehicle)) vehicle.checked = state.player.inVehicle;
     if (!pending.has(resolution)) showChoice(resolution, state.screen.resolution);
     if (!pending.has(ground)) showChoice(ground, state.ground);
-    if (!pending.has(pause)) pause.setAttribute('aria-pressed', String(paused));
+    if (!pending.has(pause)) {
+      pause.setAttribute('aria-pressed', String(paused));
+      pause.textContent = paused ? 'Resume' : 'Pause';
+    }
     enable(step, paused || stepped);
     enable(markerRemove, hasMarker);
     clockInfo.textContent = `tick ${state.tick}`;

@@ -149,6 +149,56 @@ export function keyLabel(name) {
     .replace(/^./, (c) => c.toUpperCase());
 }
 
+// The name trovelyn.ini gives the key that the host reports for a key event
+// (sentCode), or null for a key the file has no name for.
+const INI_NAMES = {
+  0x08: 'VK_BACK',
+  0x09: 'VK_TAB',
+  0x0c: 'VK_CLEAR',
+  0x0d: 'VK_RETURN',
+  0x13: 'VK_PAUSE',
+  0x14: 'VK_CAPITAL',
+  0x1b: 'VK_ESCAPE',
+  0x20: 'VK_SPACE',
+  0x21: 'VK_PRIOR',
+  0x22: 'VK_NEXT',
+  0x23: 'VK_END',
+  0x24: 'VK_HOME',
+  0x25: 'VK_LEFT',
+  0x26: 'VK_UP',
+  0x27: 'VK_RIGHT',
+  0x28: 'VK_DOWN',
+  0x2c: 'VK_SNAPSHOT',
+  0x2d: 'VK_INSERT',
+  0x2e: 'VK_DELETE',
+  0x2f: 'VK_HELP',
+  0x5b: 'VK_LWIN',
+  0x5c: 'VK_RWIN',
+  0x5d: 'VK_APPS',
+  0x6a: 'VK_MULTIPLY',
+  0x6b: 'VK_ADD',
+  0x6c: 'VK_SEPARATOR',
+  0x6d: 'VK_SUBTRACT',
+  0x6e: 'VK_DECIMAL',
+  0x6f: 'VK_DIVIDE',
+  0x90: 'VK_NUMLOCK',
+  0x91: 'VK_SCROLL',
+  // Either side's modifier: the file names only the generic ones.
+  0xa0: 'VK_SHIFT',
+  0xa1: 'VK_SHIFT',
+  0xa2: 'VK_CONTROL',
+  0xa3: 'VK_CONTROL',
+  0xa4: 'VK_MENU',
+  0xa5: 'VK_MENU',
+};
+export function iniKeyName(code, key = '') {
+  const vk = virtualKey(sentCode(code, key));
+  if ((vk >= 0x30 && vk <= 0x39) || (vk >= 0x41 && vk <= 0x5a)) return String.fromCharCode(vk);
+  if (vk >= 0x60 && vk <= 0x69) return `VK_NUMPAD${vk - 0x60}`;
+  if (vk >= 0x70 && vk <= 0x7f) return `VK_F${vk - 0x6f}`;
+  return INI_NAMES[vk] ?? null;
+}
+
 // A KeyboardEvent.code that the server maps to virtual-key code vk (for the
 // on-screen pad), or null.
 export function codeForKey(vk) {
@@ -183,6 +233,16 @@ export function typingInto(target) {
     target.tagName === 'INPUT' &&
     !['checkbox', 'radio', 'button', 'submit', 'reset', 'range'].includes(target.type)
   );
+}
+
+// A focused button, link, choice or box takes its own Enter and Space, as
+// it does on any page: they activate it, not the game.
+const ACTIVATION_KEYS = new Set(['Enter', 'NumpadEnter', 'Space']);
+export function keptByControl(target, code) {
+  if (!(target instanceof Element) || !ACTIVATION_KEYS.has(code)) return false;
+  if (['BUTTON', 'SELECT', 'SUMMARY'].includes(target.tagName)) return true;
+  if (target.tagName === 'A' && target.hasAttribute('href')) return true;
+  return target.tagName === 'INPUT';
 }
 
 // Whether a key event goes to the game, and as which code (null: it does
@@ -239,7 +299,8 @@ export function attachKeyboard({ getBoundCodes, onKey, onError, ownKeys, isScree
   function send(event) {
     // A key the focused element takes itself (the map's arrows) is not the game's.
     if (ownKeys(event)) return;
-    const sent = forGame(event.type, event.code, typingInto(event.target), event.key);
+    const own = typingInto(event.target) || keptByControl(event.target, event.code);
+    const sent = forGame(event.type, event.code, own, event.key);
     if (sent === null) return;
     // Kept from the browser as the key pressed and as the key sent: the keypad's
     // 8 with Num Lock off when Num 8 is bound, or ↑ is (or would scroll the screen).

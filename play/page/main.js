@@ -1,13 +1,22 @@
 // The play page: the frames on the tab's WebSocket drive every redraw.
 import { channel, getJson } from './api.js';
 import { createControls } from './controls.js';
+import { attachGamepad } from './gamepad.js';
 import { attachKeyboard, isBound, keyLabel, typingInto } from './keys.js';
 import { createMap } from './map.js';
+import { createNews, placeInList, placeName, teleported } from './news.js';
 import { createNumLockNote } from './numlock.js';
 import { createPad } from './pad.js';
-import { createCalls, createLegend, createLog, showKeyHeld } from './panels.js';
+import {
+  createCalls,
+  createLegend,
+  createLog,
+  showKeyHeld,
+  showKeysHint,
+  showKeysTable,
+} from './panels.js';
 import { createScreen, preloadFonts } from './screen.js';
-import { createSettings } from './settings.js';
+import { createSettings, KEYPAD_KEYS, LAPTOP_KEYS } from './settings.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -52,11 +61,26 @@ const showLog = createLog({ list: $('log-lines'), empty: $('log-empty') });
 const showCalls = createCalls($('calls'));
 const showLegend = createLegend($('legend'));
 const numLockNote = createNumLockNote($('numlock-note'));
+const screenNews = createNews($('screen-news'));
+let categories = []; // the catalogue's, once read
+
+// A key pressed for the game: lit in the legend, and the log key, while the
+// log is off, says so over the screen.
+function gameKey(code, down) {
+  showKeyHeld($('legend'), code, down);
+  const log = current?.bindings?.log;
+  if (down && log?.code && code === log.code && current.logEnabled !== 1)
+    screenNews(
+      'The position log is off: switch on "Position log" under the screen to write your position.',
+    );
+}
+
 const pad = createPad({
   buttons: [...document.querySelectorAll('.pad-key')],
-  onKey: (code, down) => showKeyHeld($('legend'), code, down),
+  onKey: gameKey,
   onError: (error) => showError(error, 'keys'),
 });
+attachGamepad({ press: pad.press, release: pad.release });
 const settings = createSettings({
   effective: $('settings-effective'),
   colourList: $('blip-colours'),
@@ -66,12 +90,14 @@ const settings = createSettings({
   apply: $('settings-apply'),
   reload: $('settings-reload'),
   laptop: $('settings-laptop'),
+  keys: $('settings-keys'),
   message: $('settings-message'),
   error: $('settings-error'),
   started: () => latestFrame > 0,
   onSaving: () => {
     restart = { from: shownGame, awaitingReply: true, why: 'save' };
     showConnection();
+    screenNews('Saving your settings: the plugin starts again as at game start.');
   },
   // The reply and the new game's first frame may come in either order.
   onSaveAnswered: (ok) => {
@@ -90,7 +116,10 @@ function endRestart() {
   const saved = restart.why === 'save';
   restart = null;
   showConnection();
-  if (saved) settings.restarted();
+  if (saved) {
+    settings.restarted();
+    screenNews('The plugin started again with your settings: menus closed, blips off the map.');
+  }
 }
 
 // What happened to the game, in a player's words, until the next thing they do.
@@ -106,7 +135,7 @@ for (const type of ['keydown', 'pointerdown']) {
   });
 }
 
-// Which plugin the page plays, in a player's words.
+// Which plugin the page plays (the Developer section says).
 const hostWords = {
   wine: 'Playing the shipped trovelyn.asi, under Wine.',
   linux: 'Playing the plugin built for Linux.',
@@ -155,8 +184,22 @@ function isNewer(state) {
   return game > shownGame || (game === shownGame && state.frame >= latestFrame);
 }
 
+// What the frame did that the screen does not show: a teleport, a line written.
+let seenLogCount = -1;
+function tellNews(before, state) {
+  if (before && before.game === state.game && teleported(before.player, state.player))
+    screenNews(`Teleported to ${placeName(categories, state.player, state.marker)}`);
+  const count = 'logCount' in state ? state.logCount : (state.log || []).length;
+  if (seenLogCount >= 0 && count > seenLogCount)
+    screenNews(`Line ${count} written to coordinates.txt`);
+  seenLogCount = count;
+  $('screen-paused').textContent = state.paused ? 'Paused: press Resume to go on.' : '';
+  $('screen-place').textContent = placeInList(categories, state.lines);
+}
+
 function showState(state) {
   if (!isState(state) || !isNewer(state)) return;
+  const before = current;
   current = state;
   shownGame = state.game ?? shownGame;
   latestFrame = state.frame;
@@ -178,7 +221,12 @@ function showState(state) {
   if (state.calls) showCalls(state.calls);
   showLegend(state.bindings || {}, state.logEnabled, state.frame > 0);
   numLockNote.bindings(state.bindings || {});
-  pad.update(state.bindings || {}, state.frame > 0);
+  pad.update(state.bindings || {}, state.frame > 0, state.logEnabled === 1);
+  if (!logSwitchBusy) $('log-switch').checked = state.logEnabled === 1;
+  if (document.activeElement !== $('settings-editor'))
+    showKeysHint($('keys-hint'), state.bindings || {}, state.frame > 0);
+  showKeysTable($('help-keys'), state.bindings || {});
+  tellNews(before, state);
   showHint();
   $('host').textContent = hostWords[state.host] || hostWords.linux;
   $('frame-info').textContent =
@@ -216,11 +264,33 @@ $('marker-form').addEventListener('submit', (event) => {
   controls.setMarker({ x: Number($('marker-x').value), y: Number($('marker-y').value) });
 });
 
+// The page's own keys, which never reach the game: Escape takes the focus
+// back to the screen, ? shows the keys, and while they show, every key pressed is theirs.
+const help = $('help');
+function pageKey(event) {
+  // A key let go while the help shows still lets go of what it held in the game.
+  if (help.open) return event.type === 'keydown';
+  if (
+    event.code === 'Escape' &&
+    event.target !== $('screen-frame') &&
+    event.target !== document.body
+  ) {
+    if (event.type === 'keydown') $('screen-frame').focus();
+    return true;
+  }
+  if (event.key !== '?' || typingInto(event.target)) return false;
+  if (event.type === 'keydown') help.showModal();
+  return true;
+}
+$('help-open').addEventListener('click', () => help.showModal());
+$('help-close').addEventListener('click', () => help.close());
+help.addEventListener('close', () => $('screen-frame').focus());
+
 const keyboard = attachKeyboard({
   getBoundCodes: () => boundCodes,
-  onKey: (code, down) => showKeyHeld($('legend'), code, down),
+  onKey: gameKey,
   onError: (error) => showError(error, 'keys'),
-  ownKeys: (event) => map.ownsKey(event),
+  ownKeys: (event) => map.ownsKey(event) || pageKey(event),
   isScreen: (target) => target === $('screen-frame'),
 });
 document.addEventListener('keydown', (event) => {
@@ -251,23 +321,82 @@ document.addEventListener('keydown', (event) => {
 });
 document.addEventListener('fullscreenchange', () => {
   $('fullscreen').setAttribute('aria-pressed', String(Boolean(document.fullscreenElement)));
+  $('fullscreen-label').textContent = document.fullscreenElement
+    ? 'Leave full screen'
+    : 'Full screen';
   if (document.fullscreenElement) $('screen-frame').focus();
 });
 
 // Say where the keys go while the settings editor has them.
 const hint = $('keys-hint');
-const playHint = hint.textContent;
 $('settings-editor').addEventListener('focus', () => {
-  hint.textContent = 'Keys go to the settings editor now; click outside it to play.';
+  hint.textContent = 'Keys go to the settings editor now; press Esc or click the screen to play.';
 });
 $('settings-editor').addEventListener('blur', () => {
-  hint.textContent = playHint;
+  showKeysHint(hint, current?.bindings || {}, current?.frame > 0);
+});
+
+// The first visit asks which keys the player has, once: a laptop's are
+// saved as the bindings at once; a keypad's are the shipped ones.
+const KEYS_CHOSEN = 'trovelyn-keys';
+function keysChosen() {
+  try {
+    return window.localStorage.getItem(KEYS_CHOSEN);
+  } catch {
+    return 'unknown'; // no storage: ask no question that cannot be remembered
+  }
+}
+function showKeysChoice() {
+  const ask = !keysChosen();
+  $('keys-choice').hidden = !ask;
+  hint.hidden = ask;
+}
+for (const [id, kind, keys] of [
+  ['keys-keypad', 'keypad', KEYPAD_KEYS],
+  ['keys-laptop', 'laptop', LAPTOP_KEYS],
+]) {
+  $(id).addEventListener('click', () => {
+    try {
+      window.localStorage.setItem(KEYS_CHOSEN, kind);
+    } catch {
+      // remembered for this visit only
+    }
+    showKeysChoice();
+    settings.useKeys(keys);
+    $('screen-frame').focus();
+  });
+}
+showKeysChoice();
+
+// The position log's switch: WRITE_COORDS saved as any setting is.
+let logSwitchBusy = false;
+$('log-switch').addEventListener('change', async () => {
+  logSwitchBusy = true;
+  await settings.setLog($('log-switch').checked);
+  logSwitchBusy = false;
+});
+
+// The screen as a picture, on the screen's own background colour.
+$('screenshot').addEventListener('click', () => {
+  const canvas = $('screen');
+  const copy = document.createElement('canvas');
+  copy.width = canvas.width;
+  copy.height = canvas.height;
+  const ctx = copy.getContext('2d');
+  ctx.fillStyle = '#19232d';
+  ctx.fillRect(0, 0, copy.width, copy.height);
+  ctx.drawImage(canvas, 0, 0);
+  const link = document.createElement('a');
+  link.href = copy.toDataURL('image/png');
+  link.download = `trovelyn-screen-${latestFrame}.png`;
+  link.click();
 });
 
 let catalogueLoaded = false;
 async function loadCatalogue() {
   const answer = await getJson('/api/catalogue');
   if (answer.ok && Array.isArray(answer.data.categories)) {
+    categories = answer.data.categories;
     map.setCatalogue(answer.data.categories);
     catalogueLoaded = true;
   }
@@ -286,7 +415,7 @@ function setOffline(gone) {
     offline = gone;
     document.body.classList.toggle('offline', gone);
     for (const control of document.querySelectorAll(
-      '.stage button, .world button, .world input, .panel-world input, .panel-world select, .panel-settings button, .developer button',
+      '.top .toggles button, .stage button, .stage input, .panel-map button, .panel-map input, .panel-world input, .panel-settings button, .developer button, .developer select',
     )) {
       control.disabled = gone;
     }
@@ -347,6 +476,7 @@ function connect() {
       // The first frame on a new socket is the server's now, whatever its number.
       shownGame = -1;
       latestFrame = -1;
+      seenLogCount = -1;
       connection = 'open';
       showConnection();
       showGameDown(null);

@@ -2,6 +2,10 @@
 // wants them. The plugin draws some lines more than once in a frame (its
 // status message), and a menu's title is not one of its rows.
 
+// The menus draw the selected row in this colour.
+export const HIGHLIGHT = '246,156,8';
+export const isHighlight = (line) => `${line.r},${line.g},${line.b}` === HIGHLIGHT;
+
 const sameLine = (a, b) => a.text === b.text && a.px === b.px && a.py === b.py && a.font === b.font;
 
 // The frame's lines, each drawn once: titles (the title font) first, then

@@ -62,7 +62,8 @@ export function createPad({ buttons, onKey, onError }) {
     button.addEventListener('contextmenu', (event) => event.preventDefault());
   }
 
-  function update(next, started) {
+  // logOn: the position log is on; while it is off its button looks off too.
+  function update(next, started, logOn = true) {
     bindings = next;
     for (const button of buttons) {
       const binding = bindings[button.dataset.action];
@@ -70,11 +71,19 @@ export function createPad({ buttons, onKey, onError }) {
       button.querySelector('kbd').textContent = bound ? keyLabel(binding.name) : 'no key';
       button.classList.toggle('unbound', !bound);
       button.setAttribute('aria-disabled', String(!bound));
+      if (button.dataset.action === 'log') button.classList.toggle('off', bound && !logOn);
     }
   }
 
   const releaseAll = () => {
     for (const button of [...held.keys()]) release(button);
   };
-  return { update, releaseAll };
+  // An action pressed by other means than its button (a gamepad).
+  const byAction = (action) => buttons.find((button) => button.dataset.action === action);
+  return {
+    update,
+    releaseAll,
+    press: (action) => byAction(action) && press(byAction(action)),
+    release: (action) => byAction(action) && release(byAction(action)),
+  };
 }

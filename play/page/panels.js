@@ -87,6 +87,53 @@ export function createLegend(list) {
   };
 }
 
+// The keys in effect in a line (the header's hint) or a table (the help):
+// each action with its key, as the legend names them.
+const SHORT = {
+  open: 'Menu',
+  up: 'Up',
+  down: 'Down',
+  select: 'Select',
+  back: 'Back',
+  log: 'Position',
+};
+export function keysInEffect(bindings, short = false) {
+  return LEGEND.filter(([role]) => bindings[role]?.code && (!short || SHORT[role])).map(
+    ([role, text]) => [short ? SHORT[role] : text, keyLabel(bindings[role].name)],
+  );
+}
+
+export function showKeysHint(element, bindings, started) {
+  const keys = started ? keysInEffect(bindings, true) : [];
+  if (!keys.length) {
+    element.textContent = 'Play with the keyboard or the buttons under the screen.';
+    return;
+  }
+  element.replaceChildren(
+    ...keys.flatMap(([text, key], k) => [k ? ' · ' : '', `${text} `, item('kbd', key)]),
+    ' · Help ',
+    item('kbd', '?'),
+  );
+}
+
+export function showKeysTable(table, bindings) {
+  const rows = [
+    ...keysInEffect(bindings),
+    ['Full screen', 'F'],
+    ['This list of keys', '?'],
+    ['Back to the game screen', 'Esc'],
+  ];
+  table.replaceChildren(
+    ...rows.map(([text, key]) => {
+      const tr = document.createElement('tr');
+      const td = document.createElement('td');
+      td.append(item('kbd', key));
+      tr.append(item('th', text), td);
+      return tr;
+    }),
+  );
+}
+
 // Lights up the legend's keys while they are held.
 export function showKeyHeld(list, code, down) {
   for (const li of list.querySelectorAll(`li[data-code="${code}"]`))

@@ -1,6 +1,6 @@
 // The game screen: the lines that the plugin drew in the latest frame, on the
 // canvas and, from the same frame, as text in #screen-lines.
-import { mirrorLines } from './mirror.js';
+import { isHighlight, mirrorLines } from './mirror.js';
 
 // How the game's text natives look on our canvas, kept in one place.
 // Font 0 at text scale s stands about s * 40 px high on a 720-line screen, so a
@@ -11,7 +11,6 @@ const REFERENCE_HEIGHT = 720;
 // dark copy a couple of pixels down and right, whatever alpha it is given.
 const SHADOW_PX_PER_DISTANCE = 0.4;
 const SHADOW_OPACITY = 0.85;
-const HIGHLIGHT = '246,156,8';
 const FALLBACK_FAMILIES = {
   0: '"DejaVu Sans", "Liberation Sans", sans-serif',
   1: '"DejaVu Serif", "Liberation Serif", serif',
@@ -23,10 +22,6 @@ export function glyphPx(scale, screenHeight) {
 
 function colourText(line) {
   return `${line.r},${line.g},${line.b},${line.a}`;
-}
-
-function isHighlight(line) {
-  return `${line.r},${line.g},${line.b}` === HIGHLIGHT;
 }
 
 // Fonts come from our own server, one file per game font number; until a file

@@ -1,7 +1,7 @@
 // The settings: what is in effect, and the editor of trovelyn.ini, which
 // the checker explains while you type.
 import { getJson, postJson, putText } from './api.js';
-import { keyLabel } from './keys.js';
+import { iniKeyName, keyLabel } from './keys.js';
 import { blipColour } from './palette.js';
 import { item, showMessage } from './panels.js';
 
@@ -16,8 +16,17 @@ function categoryName(key) {
     .join(' ');
 }
 
-// The order of trovelyn.ini's [CONTROLS] section.
+// The order of trovelyn.ini's [CONTROLS] section, and each key's action in a player's words.
 const CONTROL_ORDER = ['OPEN', 'ENTER', 'BACK', 'BACK2', 'UP', 'DOWN', 'WRITE_COORDS'];
+export const ACTIONS = {
+  OPEN: 'Open',
+  ENTER: 'Select',
+  BACK: 'Back',
+  BACK2: 'Back (second key)',
+  UP: 'Up',
+  DOWN: 'Down',
+  WRITE_COORDS: 'Write position',
+};
 
 function showEffective(container, colourList, effective) {
   const table = document.createElement('table');
@@ -52,10 +61,8 @@ function showEffective(container, colourList, effective) {
   bindings.sort(([a], [b]) => rank(a) - rank(b));
   for (const [name, value] of bindings) {
     row(
-      name,
-      value.code
-        ? `${keyLabel(value.name)} (${value.name}, ${value.code})`
-        : 'no key: see what the plugin will read, above',
+      `${ACTIONS[name] || name}:`,
+      value.code ? keyLabel(value.name) : 'no key: see what the plugin will read, above',
     );
   }
   section('[SETTINGS]');
@@ -98,10 +105,52 @@ export const LAPTOP_KEYS = {
   WRITE_COORDS: 'L',
 };
 
-// text with each [CONTROLS] key set to bindings' value: a line that sets it
-// is changed in place (the first one, which is the one read), a missing key
-// is added under the section's heading, and a missing section at the end.
-export function withBindings(text, bindings) {
+// The keypad keys trovelyn.ini ships with.
+export const KEYPAD_KEYS = {
+  OPEN: 'VK_F5',
+  ENTER: 'VK_NUMPAD5',
+  BACK: 'VK_NUMPAD0',
+  BACK2: 'VK_BACK',
+  UP: 'VK_NUMPAD8',
+  DOWN: 'VK_NUMPAD2',
+  WRITE_COORDS: 'VK_F7',
+};
+
+// The [CONTROLS] keys as the plugin reads them: the first line that sets each.
+export function readBindings(text) {
+  const found = {};
+  let section = null;
+  for (const line of text.split(/\r?\n/)) {
+    const trimmed = line.trim();
+    const opens = /^\[([^\]]*)\]/.exec(trimmed);
+    if (opens) section = opens[1].toUpperCase();
+    const set = /^([^;=][^=]*)=(.*)$/.exec(trimmed);
+    if (opens || section !== 'CONTROLS' || !set) continue;
+    const key = set[1].trim().toUpperCase();
+    if (CONTROL_ORDER.includes(key) && !(key in found)) found[key] = set[2].trim();
+  }
+  return found;
+}
+
+// Actions that share a key, each with the others on it: {OPEN: ['UP']}.
+// Two keys that both go back may share one.
+export function clashes(bindings) {
+  const found = {};
+  for (const [a, key] of Object.entries(bindings)) {
+    const others = Object.entries(bindings)
+      .filter(([b, other]) => b !== a && key && other === key)
+      .map(([b]) => b)
+      .filter((b) => !['BACK', 'BACK2'].every((name) => [a, b].includes(name)));
+    if (others.length) found[a] = others;
+  }
+  return found;
+}
+
+// text with each key of a section (by default [CONTROLS]) set to values':
+// a line that sets it is changed in place (the first one, which is the one
+// read), a missing key is added under the section's heading, and a missing
+// section at the end.
+export function withBindings(text, bindings, name = 'CONTROLS') {
   const end = lineEndOf(text);
   const lines = text.length ? text.replace(/\r\n/g, '\n').split('\n') : [];
   let section = null;
@@ -112,11 +161,11 @@ export function withBindings(text, bindings) {
     const opens = /^\[([^\]]*)\]/.exec(trimmed);
     if (opens) {
       section = opens[1].toUpperCase();
-      if (section === 'CONTROLS' && heading < 0) heading = k;
+      if (section === name && heading < 0) heading = k;
       continue;
     }
     const set = /^([^;=][^=]*)=/.exec(trimmed);
-    if (section !== 'CONTROLS' || !set || heading < 0) continue;
+    if (section !== name || !set || heading < 0) continue;
     const key = Object.keys(bindings).find((name) => name === set[1].trim().toUpperCase());
     if (key && !done.has(key)) {
       lines[k] = `${key}=${bindings[key]}`;
@@ -129,7 +178,7 @@ export function withBindings(text, bindings) {
   if (missing.length && heading >= 0) lines.splice(heading + 1, 0, ...missing);
   else if (missing.length) {
     if (lines.length && lines[lines.length - 1] === '') lines.pop();
-    lines.push('[CONTROLS]', ...missing, '');
+    lines.push(`[${name}]`, ...missing, '');
   }
   return lines.join(end);
 }
@@ -143,6 +192,7 @@ export function createSettings({
   apply,
   reload,
   laptop,
+  keys,
   message,
   error,
   started,
@@ -185,7 +235,7 @@ export function createSettings({
           const where = note.lines.length ? `Line ${note.lines.join(', ')}` : 'The whole file';
           const go = item('button', `${k + 1}`);
           go.type = 'button';
-          go.setAttribute('aria-label', `${where}: show it in the editor`);
+          go.setAttribute('aria-label', `${k + 1}: ${where}, show it in the editor`);
           go.addEventListener('click', () => selectLine(note.lines[0]));
           li.append(go, item('strong', `${where}: `), note.message);
           return li;
@@ -239,6 +289,7 @@ export function createSettings({
       lineEnd = lineEndOf(answer.data.text);
       editor.value = answer.data.text;
       dirty = false;
+      showKeys();
       if (sample)
         say(
           "The game's folder has no trovelyn.ini yet: this is the one Trovelyn ships with. Save it to use it.",
@@ -246,6 +297,7 @@ export function createSettings({
       check();
     }
     editor.dataset.loaded = 'true';
+    loadedOnce();
   }
 
   async function save() {
@@ -264,8 +316,70 @@ export function createSettings({
     onSaveAnswered(true);
   }
 
+  // Beside each action its key as the editor has it, a "press a key" button
+  // that writes the next key pressed into the editor, and a clash with
+  // another action shown before any save.
+  let choosing = null; // the action whose key the next key press sets
+  function showKeys() {
+    if (!keys) return;
+    const bound = readBindings(editor.value);
+    const shared = clashes(bound);
+    keys.replaceChildren(
+      ...CONTROL_ORDER.map((name) => {
+        const li = document.createElement('li');
+        li.dataset.action = name;
+        const words = choosing === name ? 'Press a key now… (Esc: cancel)' : 'Press a key';
+        const press = item('button', words);
+        press.type = 'button';
+        press.setAttribute('aria-pressed', String(choosing === name));
+        press.setAttribute('aria-label', `${words} for ${ACTIONS[name]}`);
+        press.addEventListener('click', () => {
+          choosing = choosing === name ? null : name;
+          showKeys();
+          keys.querySelector(`[data-action="${name}"] button`).focus();
+        });
+        li.append(item('span', ACTIONS[name], 'action'), item('kbd', keyLabel(bound[name])), press);
+        if (shared[name]) {
+          li.classList.add('clash');
+          li.append(
+            item(
+              'span',
+              `Same key as ${shared[name].map((other) => ACTIONS[other]).join(', ')}`,
+              'clash-note',
+            ),
+          );
+        }
+        return li;
+      }),
+    );
+  }
+  window.addEventListener(
+    'keydown',
+    (event) => {
+      if (!choosing) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      const name = choosing;
+      choosing = null;
+      if (event.code !== 'Escape') {
+        const key = iniKeyName(event.code, event.key);
+        if (key) {
+          editor.value = withBindings(editor.value, { [name]: key });
+          dirty = true;
+          fail('');
+          say(`${ACTIONS[name]}: ${keyLabel(key)}. Save to use it.`);
+          check();
+        } else fail('That key has no name in trovelyn.ini: choose another.');
+      }
+      showKeys();
+      keys.querySelector(`[data-action="${name}"] button`).focus();
+    },
+    true,
+  );
+
   editor.addEventListener('input', () => {
     dirty = true;
+    showKeys();
     checkSoon();
   });
   editor.addEventListener('scroll', placeMarks);
@@ -276,12 +390,24 @@ export function createSettings({
     load(false);
   });
   apply.addEventListener('click', save);
-  laptop.addEventListener('click', () => {
-    editor.value = withBindings(editor.value, LAPTOP_KEYS);
-    dirty = true;
-    check();
-    save();
+  // A set of keys, or the log switch, saved at once; nothing to save when
+  // the file has them already.
+  let loadedOnce;
+  const ready = new Promise((resolve) => {
+    loadedOnce = resolve;
   });
+  async function saveWith(values, section) {
+    await ready; // never over an editor not yet filled
+    const text = withBindings(editor.value, values, section);
+    if (text === editor.value && !dirty) return false;
+    editor.value = text;
+    dirty = true;
+    showKeys();
+    check();
+    await save();
+    return true;
+  }
+  laptop.addEventListener('click', () => saveWith(LAPTOP_KEYS));
 
   // Any tab's save restarts the plugin for every tab.
   function expectRestart() {
@@ -291,9 +417,17 @@ export function createSettings({
 
   // After a restart the settings in effect are those of the file now on disk.
   function restarted() {
-    say('Saved. The plugin has restarted with the new trovelyn.ini.');
+    say(
+      'Saved. The plugin has restarted with the new trovelyn.ini: menus closed and blips off the map, as at game start.',
+    );
     load(true);
   }
 
-  return { load: () => load(true), expectRestart, restarted };
+  return {
+    load: () => load(true),
+    expectRestart,
+    restarted,
+    useKeys: (set) => saveWith(set),
+    setLog: (on) => saveWith({ WRITE_COORDS: on ? '1' : '0' }, 'SETTINGS'),
+  };
 }

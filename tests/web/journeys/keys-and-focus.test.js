@@ -1,9 +1,5 @@
 import assert from 'node:assert/strict';
-import { journey, keyboardKey } from '../support/game.js';
-
-// Key events the page has sent so far, as the server got them.
-const keysSent = (game) =>
-  game.socket.asked.filter((request) => request.path === '/api/key').map((request) => request.body);
+import { journey, keyboardKey, keysSent } from '../support/game.js';
 
 journey(
   'Keys go to the game and nowhere else: no control toggled, no page scrolled, none left held',
@@ -12,15 +8,14 @@ journey(
     const { page } = game;
     await game.step(50);
 
-    // A bound key on a focused control is the game's: Space does not tick the box.
+    // A focused control takes its own Space, bound or not: it ticks the box, and the game gets none.
     await page.locator('#vehicle').focus();
-    await game.press('Space');
-    assert.equal(
-      await page.locator('#vehicle').isChecked(),
-      false,
-      'the bound Space did not toggle the checkbox',
-    );
-    assert.equal((await game.state()).player.inVehicle, false);
+    await page.keyboard.press('Space');
+    await page.locator('#vehicle[aria-busy]').waitFor({ state: 'detached', timeout: 5000 });
+    assert.equal(await page.locator('#vehicle').isChecked(), true, 'Space ticked the box');
+    assert.equal((await game.state()).player.inVehicle, true);
+    assert.ok(!keysSent(game).some((body) => body.code === 'Space'), 'the game got no Space');
+    await page.locator('#vehicle').uncheck();
 
     // Unbound keys do not scroll the page while the game screen has the focus.
     await page.locator('#screen-frame').focus();

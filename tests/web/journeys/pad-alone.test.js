@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { artifactDir, category, journey } from '../support/game.js';
+import { artifactDir, category, inView, journey } from '../support/game.js';
 
 // The window sizes a player's laptop or desktop has, and how wide the game
 // screen must stand in each.
@@ -12,8 +12,35 @@ const sizes = [
 
 const close = (actual, expected, what) =>
   assert.ok(Math.abs(actual - expected) < 0.01, `${what}: ${actual}, expected ${expected}`);
-const inView = (box, size) =>
-  box.x >= 0 && box.y >= 0 && box.x + box.width <= size.width && box.y + box.height <= size.height;
+
+// The news over the game screen: in view inside the screen, on top of
+// what the plugin draws (the topmost element at its centre).
+async function saysOverScreen(page, size, text) {
+  const news = page.locator('#screen-news');
+  await news.getByText(text).waitFor({ timeout: 5000 });
+  const box = await news.boundingBox();
+  const screen = await page.locator('#screen').boundingBox();
+  assert.ok(
+    inView(box, size) &&
+      box.x >= screen.x &&
+      box.y >= screen.y &&
+      box.x + box.width <= screen.x + screen.width &&
+      box.y + box.height <= screen.y + screen.height,
+    `"${text}" stands on the screen, in view: ${JSON.stringify(box)}`,
+  );
+  // The news lets clicks through to the screen: hit-test it as if it took them.
+  const top = await page.evaluate(
+    ([x, y]) => {
+      const layer = document.querySelector('.screen-notes');
+      layer.style.pointerEvents = 'auto';
+      const found = document.elementFromPoint(x, y)?.id;
+      layer.style.pointerEvents = '';
+      return found;
+    },
+    [box.x + box.width / 2, box.y + box.height / 2],
+  );
+  assert.equal(top, 'screen-news', 'nothing covers it');
+}
 
 // Each size plays the same game: the first size's session is kept.
 for (const size of sizes) {
@@ -35,15 +62,14 @@ for (const size of sizes) {
         screen.width >= size.screen,
         `the screen is ${screen.width} px wide, at least ${size.screen}`,
       );
-      if (size.map) {
-        const map = await page.locator('#map').boundingBox();
-        const shown =
-          Math.min(map.x + map.width, size.width) - Math.max(map.x, screen.x + screen.width);
+      // The map over the screen's right side, wholly in view.
+      const mapBox = await page.locator('#map').boundingBox();
+      assert.ok(inView(mapBox, size), `the map ${JSON.stringify(mapBox)} is wholly in view`);
+      if (size.map)
         assert.ok(
-          shown >= size.map && map.y < size.height - size.map,
-          `${shown} px of the map beside the screen`,
+          mapBox.width >= size.map && mapBox.height >= size.map,
+          `the map is ${mapBox.width} px wide`,
         );
-      }
       for (const action of ['open', 'up', 'down', 'select', 'back', 'log']) {
         assert.ok(
           inView(await page.locator(`.pad [data-action="${action}"]`).boundingBox(), size),
@@ -113,12 +139,14 @@ for (const size of sizes) {
       await game.padPress('down', 9);
       assert.deepEqual(await game.highlighted(), ['Spaceship Parts']);
       await game.padPress('select');
+      assert.equal(await page.locator('#screen-place').innerText(), `1 of ${parts.items.length}`);
       // Zoomed in on the north, the part in the far south is out of view.
       for (let k = 0; k < 4; ++k) await page.locator('#map-zoom-in').click();
       await game.padPress('select');
       const { player } = await game.seen();
       close(player.x, parts.items[0].x, 'the player teleported to Spaceship Part 1, x');
       close(player.y, parts.items[0].y, 'y');
+      await saysOverScreen(page, size, 'Teleported to Spaceship Part 1');
       // The map marks the jump and shows where the player is now.
       assert.ok((await page.locator('#map-jump').count()) === 1, 'the jump is marked on the map');
       const you = await page.locator('#map-player').boundingBox();
@@ -134,6 +162,7 @@ for (const size of sizes) {
       // The position log from the pad.
       await game.padPress('log');
       assert.equal((await game.seen()).log.length, 1, 'the log key wrote a line');
+      await saysOverScreen(page, size, 'Line 1 written to coordinates.txt');
 
       // Back to the root, then Spaceship Parts' blips on.
       await game.padPress('back', 2);
@@ -182,6 +211,7 @@ for (const size of sizes) {
       const there = (await game.seen()).player;
       close(there.x, 250, 'the player at the marker, x');
       close(there.y, -420.5, 'y');
+      await saysOverScreen(page, size, 'Teleported to the marker');
 
       await page.screenshot({
         path: join(artifactDir, `front-end-${size.width}x${size.height}.png`),

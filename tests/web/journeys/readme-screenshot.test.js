@@ -32,7 +32,7 @@ journey(
     assert.equal(blips.length, 50);
     // The settings panel read the file before the plugin started; read it again.
     await game.page.locator('#settings-reload').click();
-    await game.page.locator('#settings-effective', { hasText: 'VK_F5' }).waitFor({ timeout: 5000 });
+    await game.page.locator('#settings-effective', { hasText: 'F5' }).waitFor({ timeout: 5000 });
     await game.page.evaluate(() => window.scrollTo(0, 0));
     // Every run leaves its picture among the artefacts; the README's own is
     // renewed on request, so that a test run leaves the tree as it was.

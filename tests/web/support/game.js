@@ -193,7 +193,7 @@ async function launch({ ini, viewport = { width: 1400, height: 1000 } } = {}) {
       .locator('#host', {
         hasText: wine ? 'the shipped trovelyn.asi, under Wine' : 'the plugin built for Linux',
       })
-      .waitFor({ timeout: 10000 });
+      .waitFor({ state: 'attached', timeout: 10000 });
     return { dir, server, browser, page, socket, problems };
   } catch (error) {
     await browser?.close();
@@ -428,6 +428,14 @@ export function journey(name, options, body) {
     }
   });
 }
+
+// Whether a box (a locator's boundingBox) stands wholly in a window of size.
+export const inView = (box, size) =>
+  box.x >= 0 && box.y >= 0 && box.x + box.width <= size.width && box.y + box.height <= size.height;
+
+// Key events the page has sent so far, as the server got them.
+export const keysSent = (game) =>
+  game.socket.asked.filter((request) => request.path === '/api/key').map((request) => request.body);
 
 // The catalogue's category by its title.
 export function category(catalogue, title) {

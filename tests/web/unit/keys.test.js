@@ -3,8 +3,10 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
   codeForKey,
+  iniKeyName,
   isBound,
   keepFromBrowser,
+  keptByControl,
   keyLabel,
   keyRouter,
   sentCode,
@@ -145,6 +147,52 @@ test('the pad presses the physical key of each bound code', () => {
   }
   assert.equal(codeForKey(0x10), 'ShiftLeft', 'VK_SHIFT: either Shift key');
   assert.equal(codeForKey(0xff), null);
+});
+
+test('a key pressed is written into trovelyn.ini by the name the plugin reads for the key the host reports', () => {
+  const cases = [
+    // [code, key, name]
+    ['KeyM', 'm', 'M'],
+    ['Digit5', '%', '5'],
+    ['F5', 'F5', 'VK_F5'],
+    ['F16', 'F16', 'VK_F16'],
+    ['F17', 'F17', null],
+    ['Numpad8', '8', 'VK_NUMPAD8'],
+    ['Numpad8', 'ArrowUp', 'VK_UP'], // Num Lock off: the host reports the arrow
+    ['ArrowUp', 'ArrowUp', 'VK_UP'],
+    ['Enter', 'Enter', 'VK_RETURN'],
+    ['PageUp', 'PageUp', 'VK_PRIOR'],
+    ['Backspace', 'Backspace', 'VK_BACK'],
+    ['ShiftRight', 'Shift', 'VK_SHIFT'],
+    ['ControlLeft', 'Control', 'VK_CONTROL'],
+    ['Semicolon', ';', null],
+    ['Unidentified', '', null],
+  ];
+  for (const [code, key, name] of cases)
+    assert.equal(iniKeyName(code, key), name, `${code} (${key})`);
+});
+
+test("a focused button, link, choice or box takes its own Enter and Space; the screen's and the page's go to the game", async () => {
+  const { installDom } = await import('./dom.js');
+  const { document } = installDom({
+    html: '<button id=b></button><a id=link href=/x></a><a id=bare></a><select id=s></select><input id=c type=checkbox><div id=d tabindex=0></div>',
+  });
+  const $ = (id) => document.getElementById(id);
+  const cases = [
+    ['b', 'Enter', true],
+    ['b', 'Space', true],
+    ['b', 'NumpadEnter', true],
+    ['b', 'KeyM', false],
+    ['b', 'ArrowDown', false],
+    ['link', 'Enter', true],
+    ['bare', 'Enter', false],
+    ['s', 'Enter', true],
+    ['c', 'Space', true],
+    ['d', 'Enter', false],
+  ];
+  for (const [id, code, kept] of cases)
+    assert.equal(keptByControl($(id), code), kept, `${id} ${code}`);
+  assert.equal(keptByControl(document.body, 'Enter'), false, 'the page itself');
 });
 
 test('the browser keeps no bound key, and no scrolling key while the game screen has the focus', () => {

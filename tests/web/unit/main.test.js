@@ -60,20 +60,25 @@ const menu = [
 ];
 
 let loads = 0;
-async function playPage() {
+// keysChosen: what an earlier visit answered to the keyboard question.
+async function playPage({ keysChosen = 'keypad' } = {}) {
   const dom = installDom();
+  if (keysChosen) dom.window.localStorage.setItem('trovelyn-keys', keysChosen);
   const server = {
     state: frame(0),
     log: [],
     asked: [],
     keys: { body: { vk: 1 } },
     save: { body: { restarting: true } },
+    file: '[CONTROLS]\nOPEN=VK_F5\n',
   };
   dom.answer((request) => {
     server.asked.push(`${request.method} ${request.path}`);
-    if (request.path === '/api/settings' && request.method === 'PUT') return server.save;
-    if (request.path === '/api/settings')
-      return { body: { text: '[CONTROLS]\nOPEN=VK_F5\n', effective: {} } };
+    if (request.path === '/api/settings' && request.method === 'PUT') {
+      server.saved = request.body;
+      return server.save;
+    }
+    if (request.path === '/api/settings') return { body: { text: server.file, effective: {} } };
     if (request.path === '/api/settings/check') return { body: { notes: [] } };
     if (request.path === '/api/catalogue')
       return { body: { categories: [{ title: 'Rocks', items: [{ name: 'Rock', x: 0, y: 0 }] }] } };
@@ -226,7 +231,7 @@ test("another tab's save: no alarm meanwhile, the new game's frames shown at onc
   assert.equal(text('connection'), 'connected');
   assert.equal(
     text('settings-message'),
-    'Saved. The plugin has restarted with the new trovelyn.ini.',
+    'Saved. The plugin has restarted with the new trovelyn.ini: menus closed and blips off the map, as at game start.',
   );
   assert.equal(text('alert'), '', 'no error at any moment of the restart');
   send('frame', frame(4002, { player: { x: 999, y: 0, z: 0, heading: 0, inVehicle: false } }));
@@ -280,7 +285,7 @@ test("this tab's save ends its restart once it has both the reply and a frame of
     assert.equal(text('connection'), 'connected', what);
     assert.equal(
       text('settings-message'),
-      'Saved. The plugin has restarted with the new trovelyn.ini.',
+      'Saved. The plugin has restarted with the new trovelyn.ini: menus closed and blips off the map, as at game start.',
       what,
     );
     assert.equal(text('frame-info'), 'frame 0, stepped', `${what}: the new game's frame shown`);
@@ -417,15 +422,17 @@ test('F goes full screen, unless a binding uses it, it repeats or it is typed; t
   dom.document.fullscreenElement = $('stage');
   dom.document.dispatchEvent(makeEvent('fullscreenchange'));
   assert.equal($('fullscreen').getAttribute('aria-pressed'), 'true');
+  assert.match($('fullscreen').textContent, /^Leave full screen/, 'the button says how to leave');
   dom.document.fullscreenElement = null;
   dom.document.dispatchEvent(makeEvent('fullscreenchange'));
   assert.equal($('fullscreen').getAttribute('aria-pressed'), 'false');
+  assert.match($('fullscreen').textContent, /^Full screen/);
 
   const played = $('keys-hint').textContent;
   $('settings-editor').focus();
   assert.equal(
     $('keys-hint').textContent,
-    'Keys go to the settings editor now; click outside it to play.',
+    'Keys go to the settings editor now; press Esc or click the screen to play.',
   );
   $('screen-frame').focus();
   assert.equal($('keys-hint').textContent, played);
@@ -503,4 +510,116 @@ test('the marker form sets the marker it names; the developer section brings the
   $('developer').dispatchEvent(makeEvent('toggle', { bubbles: false }));
   assert.equal(page.socket().url, 'ws://127.0.0.1:8000/api/ws?calls=1');
   assert.notEqual(dom.sockets.at(-2).readyState, WebSocket.OPEN, 'the socket without calls closed');
+});
+
+test('over the screen: a teleport named by the item stood on, a line written, the log off when its key goes, paused', async () => {
+  const page = await playPage();
+  const { $, text, send, frameShown, key, server, dom } = page;
+  server.state = frame(2);
+  await page.open();
+  await settle(() => server.asked.includes('GET /api/catalogue'));
+  await new Promise((wake) => setTimeout(wake, 20));
+  const at = (x, y) => ({ player: { x, y, z: 0, heading: 0, inVehicle: false } });
+  send('delta', { game: 1, frame: 3, tick: 48, ...at(40, 0) });
+  send('delta', { game: 1, frame: 4, tick: 52, ...at(80, 0) });
+  await frameShown(4);
+  assert.equal(text('screen-news'), '', 'a walk of 40 m a frame is no teleport');
+  send('delta', { game: 1, frame: 4, tick: 64, ...at(1.5, -1) });
+  await frameShown(4);
+  assert.equal(text('screen-news'), 'Teleported to Rock');
+
+  key('keydown', 'F7');
+  assert.match(text('screen-news'), /^The position log is off: switch on "Position log"/);
+  assert.ok($('log-switch').checked === false);
+  assert.ok(dom.document.querySelector('.pad [data-action="log"]').classList.contains('off'));
+
+  server.log = ['1, 1.5f, -1f, 0f, 0f'];
+  send('delta', { game: 1, frame: 5, tick: 80, logCount: 1, logEnabled: 1 });
+  await frameShown(5);
+  assert.equal(text('screen-news'), 'Line 1 written to coordinates.txt');
+  assert.equal($('log-switch').checked, true);
+  key('keydown', 'F7');
+  assert.equal(
+    text('screen-news'),
+    'Line 1 written to coordinates.txt',
+    'no word of the log being off',
+  );
+
+  assert.equal(text('screen-paused'), '');
+  send('delta', { game: 1, frame: 6, tick: 96, paused: true });
+  await frameShown(6);
+  assert.match(text('screen-paused'), /^Paused/);
+  assert.equal(text('pause'), 'Resume');
+});
+
+test('a first visit asks for the keyboard; the laptop answer saves the laptop keys and is kept, so a later visit asks no more', async () => {
+  const page = await playPage({ keysChosen: null });
+  const { $, server, dom } = page;
+  server.state = frame(2);
+  await page.open();
+  assert.equal($('keys-choice').hidden, false, 'asked');
+  assert.equal($('keys-hint').hidden, true);
+  $('keys-laptop').click();
+  await settle(() => server.saved, 'the laptop keys saved');
+  assert.match(server.saved, /^OPEN=M$/m);
+  assert.match(server.saved, /^DOWN=VK_DOWN$/m);
+  assert.equal(dom.window.localStorage.getItem('trovelyn-keys'), 'laptop');
+  assert.equal($('keys-choice').hidden, true);
+  assert.equal(dom.document.activeElement, $('screen-frame'), 'the keys go to the game');
+
+  // The keypad answer on a file that has the keypad keys: nothing to save.
+  const again = await playPage({ keysChosen: null });
+  again.server.file =
+    '[CONTROLS]\nOPEN=VK_F5\nENTER=VK_NUMPAD5\nBACK=VK_NUMPAD0\nBACK2=VK_BACK\nUP=VK_NUMPAD8\nDOWN=VK_NUMPAD2\nWRITE_COORDS=VK_F7\n';
+  again.server.state = frame(2);
+  await again.open();
+  await settle(() => again.$('settings-editor').dataset.loaded === 'true');
+  again.$('keys-keypad').click();
+  await new Promise((wake) => setTimeout(wake, 50));
+  assert.equal(again.server.saved, undefined, 'no save, no restart');
+  assert.equal(again.$('keys-choice').hidden, true);
+
+  const later = await playPage({ keysChosen: 'laptop' });
+  assert.equal(later.$('keys-choice').hidden, true, 'a later visit asks no more');
+  assert.equal(later.$('keys-hint').hidden, false);
+});
+
+test('the page keeps its own keys: Escape gives the screen the focus, Enter on a button is the button’s, ? shows the keys and holds the game’s', async () => {
+  const page = await playPage();
+  const { $, server, dom } = page;
+  server.state = frame(2);
+  await page.open();
+  const sent = () =>
+    dom.requests
+      .filter((request) => request.path === '/api/key')
+      .map((request) => request.body.code);
+  const press = (target, code, key = code) => {
+    for (const type of ['keydown', 'keyup'])
+      target.dispatchEvent(makeEvent(type, { target, code, key }));
+  };
+  $('map-follow').focus();
+  press($('map-follow'), 'Escape');
+  assert.equal(dom.document.activeElement, $('screen-frame'));
+  press($('pause'), 'Enter');
+  press($('session-download'), 'Space', ' ');
+  press($('screen-frame'), 'Escape');
+  await settle(() => sent().length >= 2, 'the keys sent');
+  assert.deepEqual(
+    sent(),
+    ['Escape', 'Escape'],
+    "on the screen Escape (down, up) is the game's, and only it",
+  );
+  press($('screen-frame'), 'Slash', '?');
+  assert.equal($('help').open, true);
+  assert.match($('help-keys').textContent, /Open \/ close the menuF5/);
+  press($('screen-frame'), 'F5');
+  $('help-close').click();
+  assert.equal($('help').open, false);
+  press($('screen-frame'), 'F6');
+  await settle(() => sent().length >= 4, 'the key after the help');
+  assert.deepEqual(
+    sent(),
+    ['Escape', 'Escape', 'F6', 'F6'],
+    'no key reached the game while the keys showed',
+  );
 });

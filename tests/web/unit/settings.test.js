@@ -1,7 +1,14 @@
 // The settings editor's own handling of the file: line ends and the laptop keys.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { LAPTOP_KEYS, lineEndOf, withBindings, withLineEnd } from '../../../play/page/settings.js';
+import {
+  clashes,
+  LAPTOP_KEYS,
+  lineEndOf,
+  readBindings,
+  withBindings,
+  withLineEnd,
+} from '../../../play/page/settings.js';
 
 test('a CR LF file is saved with CR LF, an LF file with LF', () => {
   const edited = 'a\nb\n'; // as a textarea gives it back
@@ -58,6 +65,46 @@ test('the laptop keys go under the first [CONTROLS] heading, and only into that 
   );
 });
 
+test('the keys read as the plugin reads them, and two actions on one key clash, but the two back keys may share', () => {
+  assert.deepEqual(
+    readBindings(
+      '[SETTINGS]\nOPEN=X\n[CONTROLS]\n;UP=VK_F1\nopen = M\r\nOPEN=N\nUP=VK_UP\nSOMETHING=Q\n[COLOURS]\nDOWN=3\n',
+    ),
+    { OPEN: 'M', UP: 'VK_UP' },
+    'only [CONTROLS], the first line of each, no comment, no unknown key',
+  );
+  const cases = [
+    [{ OPEN: 'M', UP: 'VK_UP' }, {}],
+    [
+      { OPEN: 'M', UP: 'M', DOWN: 'M' },
+      { OPEN: ['UP', 'DOWN'], UP: ['OPEN', 'DOWN'], DOWN: ['OPEN', 'UP'] },
+    ],
+    [{ BACK: 'VK_BACK', BACK2: 'VK_BACK' }, {}],
+    [
+      { BACK: 'VK_BACK', BACK2: 'VK_BACK', ENTER: 'VK_BACK' },
+      { BACK: ['ENTER'], BACK2: ['ENTER'], ENTER: ['BACK', 'BACK2'] },
+    ],
+    [{ OPEN: '', UP: '' }, {}],
+  ];
+  for (const [bindings, expected] of cases)
+    assert.deepEqual(clashes(bindings), expected, JSON.stringify(bindings));
+});
+
+test('the log switch sets WRITE_COORDS of [SETTINGS], not the key of [CONTROLS]', () => {
+  assert.equal(
+    withBindings(
+      '[CONTROLS]\nWRITE_COORDS=VK_F7\n[SETTINGS]\nWRITE_COORDS=0\n',
+      { WRITE_COORDS: '1' },
+      'SETTINGS',
+    ),
+    '[CONTROLS]\nWRITE_COORDS=VK_F7\n[SETTINGS]\nWRITE_COORDS=1\n',
+  );
+  assert.equal(
+    withBindings('[CONTROLS]\nWRITE_COORDS=VK_F7\n', { WRITE_COORDS: '1' }, 'SETTINGS'),
+    '[CONTROLS]\nWRITE_COORDS=VK_F7\n[SETTINGS]\nWRITE_COORDS=1\n',
+  );
+});
+
 // The settings panel on a stand-in page, with a server the test answers.
 async function settingsPanel({ file = 'OPEN=VK_F5\n', effective = {}, sample = false } = {}) {
   const { installDom, makeEvent, openChannel, settle } = await import('./dom.js');
@@ -104,6 +151,7 @@ async function settingsPanel({ file = 'OPEN=VK_F5\n', effective = {}, sample = f
     apply: $('settings-apply'),
     reload: $('settings-reload'),
     laptop: $('settings-laptop'),
+    keys: $('settings-keys'),
     message: $('settings-message'),
     error: $('settings-error'),
     started: () => page.started,
@@ -153,9 +201,9 @@ test("the settings in effect: the controls in the file's order as the keyboard n
   );
   assert.deepEqual(rows, [
     ['[CONTROLS]'],
-    ['OPEN', 'F5 (VK_F5, 116)'],
-    ['BACK', 'Num 0 (VK_NUMPAD0, 96)'],
-    ['UP', 'no key: see what the plugin will read, above'],
+    ['Open:', 'F5'],
+    ['Back:', 'Num 0'],
+    ['Up:', 'no key: see what the plugin will read, above'],
     ['[SETTINGS]'],
     ['WRITE_COORDS', '2: the position log is off'],
     ['[COLOURS]'],
@@ -251,7 +299,7 @@ test("a save keeps the file's line ends and says the plugin restarts, then that 
   await loaded(settings.restarted); // the settings in effect read again
   assert.equal(
     $('settings-message').textContent,
-    'Saved. The plugin has restarted with the new trovelyn.ini.',
+    'Saved. The plugin has restarted with the new trovelyn.ini: menus closed and blips off the map, as at game start.',
   );
   assert.equal(editor.value, 'OPEN=VK_F7\n', 'what was typed meanwhile stays');
 
@@ -287,4 +335,56 @@ test("edits outlast the frames' reloads, Discard edits brings the file back, and
   await settle(() => events.answered.length === 1, 'the laptop keys saved');
   assert.match(puts[0], /^OPEN=M$/m);
   assert.match(puts[0], /^UP=VK_UP$/m);
+});
+
+test('press a key: the next key pressed is written for its action and reaches nothing else; a clash shows before the save; Esc cancels', async () => {
+  const { $, settings, settle, editor, dom } = await settingsPanel({
+    file: '[CONTROLS]\nOPEN=VK_F5\nUP=VK_NUMPAD8\n',
+  });
+  const { makeEvent } = await import('./dom.js');
+  settings.load();
+  await settle(() => editor.dataset.loaded === 'true');
+  const row = (action) => $('settings-keys').querySelector(`[data-action="${action}"]`);
+  const shown = (action) => row(action).querySelector('kbd').textContent;
+  assert.deepEqual([shown('OPEN'), shown('UP'), shown('DOWN')], ['F5', 'Num 8', 'none']);
+  let reached = 0;
+  dom.document.addEventListener('keydown', () => (reached += 1));
+  const press = (code, key = code) =>
+    dom.document.body.dispatchEvent(makeEvent('keydown', { code, key }));
+
+  row('OPEN').querySelector('button').click();
+  assert.equal(row('OPEN').querySelector('button').getAttribute('aria-pressed'), 'true');
+  press('KeyM', 'm');
+  assert.equal(editor.value, '[CONTROLS]\nOPEN=M\nUP=VK_NUMPAD8\n');
+  assert.equal(shown('OPEN'), 'M');
+  assert.equal(reached, 0, 'the key chosen went neither to the game nor to the page');
+  press('KeyQ');
+  assert.equal(reached, 1, 'the next key is a key again');
+
+  row('UP').querySelector('button').click();
+  press('KeyM', 'm');
+  assert.ok(row('UP').classList.contains('clash'));
+  assert.equal(row('UP').querySelector('.clash-note').textContent, 'Same key as Open');
+  assert.equal(row('OPEN').querySelector('.clash-note').textContent, 'Same key as Up');
+
+  row('DOWN').querySelector('button').click();
+  press('Escape');
+  assert.equal(shown('DOWN'), 'none', 'Esc chose nothing');
+  row('DOWN').querySelector('button').click();
+  press('Semicolon', ';');
+  assert.match($('settings-error').textContent, /no name in trovelyn\.ini/);
+  assert.equal(editor.value, '[CONTROLS]\nOPEN=M\nUP=M\n');
+});
+
+test('the log switch saves WRITE_COORDS at once, and nothing when the file has it so already', async () => {
+  const { settings, settle, editor, events } = await settingsPanel({
+    file: '[CONTROLS]\nOPEN=VK_F5\n',
+  });
+  settings.load();
+  await settle(() => editor.dataset.loaded === 'true');
+  assert.equal(await settings.setLog(true), true);
+  assert.equal(events.answered.length, 1, 'saved');
+  assert.equal(editor.value, '[CONTROLS]\nOPEN=VK_F5\n[SETTINGS]\nWRITE_COORDS=1\n');
+  assert.equal(await settings.setLog(true), false, 'on already: no save, no restart');
+  assert.equal(events.answered.length, 1);
 });
