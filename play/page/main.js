@@ -8,6 +8,7 @@ import { createPad } from './pad.js';
 import { createCalls, createLegend, createLog, showKeyHeld } from './panels.js';
 import { createScreen, preloadFonts } from './screen.js';
 import { createSettings } from './settings.js';
+import { createWatch } from './watch.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -382,5 +383,6 @@ if (document.readyState === 'complete') preloadFonts([0, 1]);
 else window.addEventListener('load', () => preloadFonts([0, 1]), { once: true });
 showConnection();
 connect();
+createWatch();
 // Keys go to the game from the start, and the page does not scroll under them.
 $('screen-frame').focus({ preventScroll: true });
