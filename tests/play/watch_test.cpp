@@ -75,11 +75,11 @@ TEST_F(Watch, AKeptSessionPlaysFrameByFrameAsAskedAndMatchesItsRecording) {
   // Paused until asked: nothing comes; each step is one frame.
   std::string text;
   EXPECT_FALSE(readMessage(watch, text, 300)) << text;
+  std::vector<json> frames;
   for (int n = 1; n <= 3; ++n) {
     ASSERT_TRUE(sendText(watch, R"({"do":"step"})"));
-    const json frame = nextMessage(watch);
-    EXPECT_EQ(frame["n"], n) << frame.dump();
-    EXPECT_EQ(frame["differs"], json::array());
+    frames.push_back(nextMessage(watch));
+    EXPECT_EQ(frames.back()["n"], n) << frames.back().dump();
   }
   // What it does not take is answered, and the watch goes on.
   for (const char* wrong : {R"({"do":"play","speed":3})", R"({"do":"rewind"})", "not json"}) {
@@ -89,18 +89,26 @@ TEST_F(Watch, AKeptSessionPlaysFrameByFrameAsAskedAndMatchesItsRecording) {
   }
   ASSERT_TRUE(sendText(watch, R"({"do":"play","speed":8})"));
   json end;
-  const std::vector<json> frames = framesUntil(watch, end);
-  ASSERT_EQ(frames.size(), 87u);
-  EXPECT_EQ(frames.front()["n"], 4);
-  for (const json& frame : frames) EXPECT_EQ(frame["differs"], json::array()) << frame.dump();
-  // The menu opens on the watched screen on the way.
-  bool menuShown = false;
-  for (const json& frame : frames)
-    if (frame.contains("state") &&
-        texts(frame["state"]) == std::vector<std::string>{"Trovelyn", "Teleport Menu", "Blip menu"})
-      menuShown = true;
-  EXPECT_TRUE(menuShown);
+  for (const json& frame : framesUntil(watch, end)) frames.push_back(frame);
   EXPECT_EQ(end, json({{"type", "end"}, {"frames", 90}}));
+  ASSERT_EQ(frames.size(), 90u);
+
+  // Each frame as recorded; the screen built from the frames that carry a
+  // state shows at every frame the lines the recording has for it.
+  const json recorded = json::parse(fileText(kOpensTheMenu));
+  std::size_t nextRecord = 0;
+  json lines = json::array(), shown = ready["state"]["lines"];
+  for (const json& frame : frames) {
+    EXPECT_EQ(frame["differs"], json::array()) << frame.dump();
+    if (frame.contains("state")) shown = frame["state"]["lines"];
+    const json& record = recorded["frames"][std::min(nextRecord, recorded["frames"].size() - 1)];
+    if (record["n"] == frame["n"]) {
+      ++nextRecord;
+      if (record.contains("lines")) lines = record["lines"];
+    }
+    EXPECT_EQ(shown, lines) << "frame " << frame["n"];
+  }
+  EXPECT_EQ(nextRecord, recorded["frames"].size());
 
   // The live game ran none of it.
   EXPECT_EQ(get("/api/state")["frame"], 0);
