@@ -122,9 +122,11 @@ export function createWatch({ doc = document, origin = location } = {}) {
     const firstRun = runs[0];
     first.textContent = firstRun
       ? `First difference at frame ${firstRun.from}: ${fieldWords(firstRun.fields)} (${firstRun.difference}).`
-      : shown > 0
-        ? `No difference from the recording so far.`
-        : '';
+      : ended
+        ? 'No frame differs from the recording.'
+        : shown > 0
+          ? 'No difference from the recording so far.'
+          : '';
   }
 
   function send(message) {

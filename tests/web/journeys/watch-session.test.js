@@ -51,6 +51,10 @@ journey(
       .waitFor({ timeout: 10000 });
     assert.equal(await page.locator('#watch-frame').textContent(), 'frame 90 of 90');
     assert.equal(await page.locator('#watch-differences li').count(), 0);
+    assert.equal(
+      await page.locator('#watch-first').textContent(),
+      'No frame differs from the recording.',
+    );
     assert.equal(await page.locator('.watch-mark').count(), 0);
     assert.equal(await page.locator('#watch-error').textContent(), '');
 

@@ -108,6 +108,7 @@ test('a watched session: its text sent first, played at the chosen speed, paused
   socket.receive({ type: 'frame', n: 3, differs: [], difference: '' });
   socket.receive({ type: 'end', frames: 3 });
   assert.equal(dom.$('watch-status').textContent, 'All 3 frames were as recorded.');
+  assert.equal(dom.$('watch-first').textContent, 'No frame differs from the recording.');
   assert.equal(dom.$('watch-play').getAttribute('aria-disabled'), 'true', 'nothing left to play');
 });
 
