@@ -3,6 +3,7 @@
 // with the recording; bad files refused with a sentence; the live game
 // untouched; a closed watch ends its game; only so many at once.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -225,6 +226,21 @@ TEST_F(Watch, ALeftWatchEndsItsGameAndOnlyTwoRunAtOnce) {
   EXPECT_EQ(gamesOf(server), 2);
   WebSocket again = watching(port, text, ready);
   EXPECT_EQ(ready["type"], "ready") << ready.dump();
+}
+
+TEST_F(Watch, TheServerStoppingEndsEveryWatchAndItsGame) {
+  const std::string text = fileText(kOpensTheMenu);
+  json ready;
+  WebSocket paused = watching(port, text, ready);
+  ASSERT_EQ(ready["type"], "ready");
+  WebSocket playing = watching(port, text, ready);
+  ASSERT_TRUE(sendText(playing, R"({"do":"play","speed":1})"));
+  const std::vector<pid_t> games = childrenOf(server.pid);
+  ASSERT_EQ(games.size(), 3u);
+  const auto start = std::chrono::steady_clock::now();
+  stopServer(server);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  for (const pid_t game : games) EXPECT_NE(::kill(game, 0), 0) << "game " << game << " is left";
 }
 
 }  // namespace
