@@ -17,6 +17,7 @@ import {
 } from './panels.js';
 import { createScreen, preloadFonts } from './screen.js';
 import { createSettings, KEYPAD_KEYS, LAPTOP_KEYS } from './settings.js';
+import { createWatch } from './watch.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -512,5 +513,6 @@ if (document.readyState === 'complete') preloadFonts([0, 1]);
 else window.addEventListener('load', () => preloadFonts([0, 1]), { once: true });
 showConnection();
 connect();
+createWatch();
 // Keys go to the game from the start, and the page does not scroll under them.
 $('screen-frame').focus({ preventScroll: true });

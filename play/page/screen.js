@@ -27,7 +27,7 @@ function colourText(line) {
 // Fonts come from our own server, one file per game font number; until a file
 // has loaded (or if there is none) the line is drawn in a local fallback.
 const fontState = new Map(); // font number -> 'loading' | 'ready' | 'failed'
-let redrawAfterFontLoad = () => {};
+const redrawsAfterFontLoad = new Set(); // one for each screen on the page
 
 function fontFamily(font) {
   const fallback = FALLBACK_FAMILIES[font] || FALLBACK_FAMILIES[0];
@@ -46,7 +46,7 @@ function loadFont(font) {
     (loaded) => {
       document.fonts.add(loaded);
       fontState.set(font, 'ready');
-      redrawAfterFontLoad();
+      for (const redraw of redrawsAfterFontLoad) redraw();
     },
     () => fontState.set(font, 'failed'),
   );
@@ -153,8 +153,8 @@ export function createScreen({ canvas, list, empty, announcer, onDrawn }) {
     canvas.classList.toggle('upscaled', 1.5 * canvas.width <= canvas.clientWidth);
   new ResizeObserver(showPixels).observe(canvas);
 
-  redrawAfterFontLoad = () => {
+  redrawsAfterFontLoad.add(() => {
     if (shown) drawCanvas(canvas, shown.screen, shown.lines);
-  };
+  });
   return { draw };
 }

@@ -219,7 +219,7 @@ std::string methodsOf(const std::string& path) {
   std::string methods;
   for (const Route& route : kRoutes)
     if (path == route.path) methods += (methods.empty() ? "" : ", ") + std::string(route.method);
-  if (path == "/api/ws") methods = "GET";
+  if (path == "/api/ws" || path == "/api/watch") methods = "GET";
   return methods;
 }
 

@@ -12,6 +12,7 @@
 #include "request_guard.h"
 #include "requests.h"
 #include "tabs.h"
+#include "watch.h"
 #include "whole_file.h"
 
 namespace web {
@@ -193,12 +194,14 @@ void Connection::onHead(const beast::error_code& failed) {
        std::string(head[http::field::origin]), std::string(head[http::field::content_type])},
       served.port, served.ipv6);
   if (verdict.status != 0) return refuse(verdict.status, verdict.message);
-  if (path_ == "/api/ws" && beast::websocket::is_upgrade(head)) {
-    // Only the page itself opens the WebSocket: another site's page could otherwise play the game.
+  if ((path_ == "/api/ws" || path_ == "/api/watch") && beast::websocket::is_upgrade(head)) {
+    // Only the page itself opens a WebSocket: another site's page could otherwise play the game.
     if (!head[http::field::origin].empty() &&
         !isOwnOrigin(head[http::field::origin], served.port, served.ipv6))
-      return refuse(403, "the game's WebSocket is only for the page this server serves");
+      return refuse(403, "the game's WebSockets are only for the page this server serves");
     if (!parser_->is_done()) return refuse(400, "a WebSocket's request has no body");
+    if (path_ == "/api/watch")
+      return openWatch(std::move(socket_), parser_->release(), std::move(slot_));
     const bool calls = wantsCalls(head.target());
     return openTab(std::move(socket_), parser_->release(), calls, std::move(slot_));
   }
@@ -249,8 +252,8 @@ void Connection::handle() {
   const auto& head = parser_->get();
   const std::string method(head.method_string());
   if (path_.rfind("/api/", 0) == 0 || path_.rfind("/fonts/", 0) == 0) {
-    if (path_ == "/api/ws")
-      return refuse(400, "/api/ws is the page's WebSocket: ask for an upgrade");
+    if (path_ == "/api/ws" || path_ == "/api/watch")
+      return refuse(400, path_ + " is a WebSocket: ask for an upgrade");
     ApiCall call{method, path_, std::move(parser_->get().body()), nullptr};
     watchForLeaving();
     call.gone = gone_;

@@ -11,7 +11,9 @@
 
 #include "api.h"
 #include "connection.h"
+#include "game_process.h"
 #include "tabs.h"
+#include "watch.h"
 
 namespace web {
 namespace {
@@ -85,6 +87,7 @@ int runServer(const ServerOptions& options) {
                  options.pageDir.c_str());
   setServedAt(at);
   setUpApi({options.sourceIni}, io);
+  setUpWatches(io, gameCommand(options.game.wine, options.game.game));
 
   int status = 0;
   const auto stop = [&] {
@@ -115,6 +118,7 @@ int runServer(const ServerOptions& options) {
   io.run();
   releaseApi();
   releaseTabs();
+  releaseWatches();
   releaseGame();
   return status;
 }

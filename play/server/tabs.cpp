@@ -10,6 +10,7 @@
 #include <set>
 
 #include "api.h"
+#include "socket_io.h"
 #include "state_delta.h"
 
 namespace web {
@@ -57,7 +58,7 @@ class Tab : public std::enable_shared_from_this<Tab> {
   void write();
   void close();
 
-  websocket::stream<beast::tcp_stream> ws_;
+  WebSocketStream ws_;
   std::shared_ptr<void> slot_;
   beast::flat_buffer in_;
   std::deque<Outgoing> out_;
@@ -71,16 +72,13 @@ std::set<std::shared_ptr<Tab>> tabs;
 std::string latest;  // the latest state, for a tab that joins
 
 void Tab::start(UpgradeRequest request) {
-  ws_.set_option(websocket::stream_base::timeout{std::chrono::seconds(5), kIdleTime, true});
-  ws_.read_message_max(kMaxMessageBytes);
-  auto self = shared_from_this();
-  ws_.async_accept(request, [self](const beast::error_code& failed) {
-    if (failed) return;
-    self->open_ = true;
-    tabs.insert(self);
-    if (!latest.empty()) self->frame(json::parse(latest, nullptr, false), wallMs());
-    self->read();
-  });
+  acceptWebSocket(ws_, std::move(request), kMaxMessageBytes, kIdleTime,
+                  [self = shared_from_this()] {
+                    self->open_ = true;
+                    tabs.insert(self);
+                    if (!latest.empty()) self->frame(json::parse(latest, nullptr, false), wallMs());
+                    self->read();
+                  });
 }
 
 void Tab::frame(const json& state, std::int64_t now) {
@@ -110,31 +108,24 @@ void Tab::send(std::string text, bool isFrame) {
 void Tab::write() {
   if (writing_ || out_.empty()) return;
   writing_ = true;
-  ws_.text(true);
-  auto self = shared_from_this();
-  ws_.async_write(boost::asio::buffer(out_.front().text),
-                  [self](const beast::error_code& failed, std::size_t) {
-                    self->writing_ = false;
-                    self->backlog_ -= self->out_.front().text.size();
-                    self->out_.pop_front();
-                    if (failed) return self->close();
-                    // Caught up after frames were left out: the whole state now, not only
-                    // with the next frame (a stepped or paused game may send none for long).
-                    if (self->out_.empty() && !self->stream_.started && !latest.empty())
-                      self->frame(json::parse(latest, nullptr, false), wallMs());
-                    self->write();
-                  });
+  writeMessage(ws_, out_.front().text,
+               [self = shared_from_this()](const beast::error_code& failed) {
+                 self->writing_ = false;
+                 self->backlog_ -= self->out_.front().text.size();
+                 self->out_.pop_front();
+                 if (failed) return self->close();
+                 // Caught up after frames were left out: the whole state now, not only
+                 // with the next frame (a stepped or paused game may send none for long).
+                 if (self->out_.empty() && !self->stream_.started && !latest.empty())
+                   self->frame(json::parse(latest, nullptr, false), wallMs());
+                 self->write();
+               });
 }
 
 void Tab::read() {
-  auto self = shared_from_this();
-  ws_.async_read(in_, [self](const beast::error_code& failed, std::size_t) {
-    if (failed) return self->close();
-    const std::string text = beast::buffers_to_string(self->in_.data());
-    self->in_.consume(self->in_.size());
-    self->take(text);
-    self->read();
-  });
+  readEachMessage(
+      ws_, in_, [self = shared_from_this()](const std::string& text) { self->take(text); },
+      [self = shared_from_this()] { self->close(); });
 }
 
 // {"id": N, "method": "POST", "path": "/api/key", "body": {...}}: answered as
@@ -159,7 +150,7 @@ void Tab::take(const std::string& text) {
   call.method = request["method"];
   call.path = request["path"];
   call.gone = gone_;
-  if (call.path.rfind("/api/", 0) != 0 || call.path == "/api/ws")
+  if (call.path.rfind("/api/", 0) != 0 || call.path == "/api/ws" || call.path == "/api/watch")
     return replyWith(errorAnswer(404, "there is nothing at " + call.path + " for a tab"));
   const json& body = request.value("body", json());
   call.body = body.is_string() ? body.get<std::string>() : body.is_null() ? "" : dump(body);

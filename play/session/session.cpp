@@ -112,6 +112,15 @@ std::string frameDifference(const json& expected, const json& found) {
   return "";
 }
 
+std::vector<std::string> differingFields(const json& expected, const json& found) {
+  std::vector<std::string> fields;
+  for (const char* field : kObservable) {
+    const json& want = expected.contains(field) ? expected[field] : json();
+    if (want != (found.contains(field) ? found[field] : json())) fields.emplace_back(field);
+  }
+  return fields;
+}
+
 std::string firstDifference(const json& expected, const json& found, const std::string& path) {
   if (expected == found) return "";
   if (expected.is_object() && found.is_object()) {

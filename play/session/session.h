@@ -54,6 +54,11 @@ nlohmann::json changedFields(const nlohmann::json& previous, const nlohmann::jso
 // recording, the lines on screen first; empty when none does.
 std::string frameDifference(const nlohmann::json& expected, const nlohmann::json& found);
 
+// Every observable field of a frame's state that differs from the
+// recording, in the order frameDifference looks at them.
+std::vector<std::string> differingFields(const nlohmann::json& expected,
+                                         const nlohmann::json& found);
+
 // Where found first differs from expected, as "lines[1].text: expected
 // \"Blip menu\", found \"Teleport Menu\""; empty when the two are the same.
 std::string firstDifference(const nlohmann::json& expected, const nlohmann::json& found,
