@@ -38,8 +38,10 @@ excluded() {
       echo "builds the fuzz preset; the test run's fuzz part runs it (bash scripts/fuzz.sh 60)" ;;
     'bash scripts/bench.sh' | 'bash scripts/bench.sh --page')
       echo "a Release build of its own and 15 to 20 minutes of measuring; the bench. tests run each benchmark once" ;;
-    'bash scripts/mutate.sh' | 'bash scripts/mutate.sh --report')
+    'bash scripts/mutate.sh' | 'bash scripts/mutate.sh --report' | 'bash scripts/mutate.sh ID')
       echo "runs the tests once a mutant, for hours; --report reads results kept from such runs" ;;
+    'build/linux/tools/mutants/trovelyn-mutants --out DIR')
+      echo "DIR names a folder of the reader's; the generator's own tests write every patch and apply it" ;;
     'bash scripts/style.sh' | 'bash scripts/style.sh --fix')
       echo "the test run's style part runs the check; --fix rewrites the tree's files in place" ;;
     'bash scripts/run.sh --wine' | 'bash scripts/run.sh --wine [--port N]' | \
