@@ -177,12 +177,22 @@ echo "mutate: ${#ids[@]} mutants, every one applies"
 # written to report (a run's own, unless set before).
 writeReport() {
   declare -gA tally=([killed]=0 [equivalent]=0 [survived]=0 [broken]=0 [flagged]=0 [not-run]=0)
-  local rows=() k result detail
+  local rows=() k result detail folder
+  local -A inFolder=() killedIn=() survivedIn=() equivalentIn=()
   for k in "${!ids[@]}"; do
     splitResult "${results[$k]:-not-run}"
     [ -n "${tally[$result]:-}" ] || result=not-run
     [ $result = equivalent ] && detail=${equivalents[$k]}
     tally[$result]=$((${tally[$result]} + 1))
+    folder=${files[$k]%/*}
+    inFolder[$folder]=$((${inFolder[$folder]:-0} + 1))
+    case $result in
+      killed) killedIn[$folder]=$((${killedIn[$folder]:-0} + 1)) ;;
+      survived | flagged) survivedIn[$folder]=$((${survivedIn[$folder]:-0} + 1)) ;;
+      equivalent) equivalentIn[$folder]=$((${equivalentIn[$folder]:-0} + 1)) ;;
+    esac
+    # The generated set is large and mostly not run yet: only its run mutants are listed.
+    [ $generated -eq 1 ] && [ $result = not-run ] && continue
     rows+=("| ${ids[$k]} | ${subsystems[$k]} | \`${files[$k]}\` | ${breaks[$k]} | $result | $detail |")
   done
   summary="${#ids[@]} mutants: ${tally[killed]} killed, ${tally[equivalent]} equivalent, ${tally[survived]} survived"
@@ -190,19 +200,40 @@ writeReport() {
   [ ${tally[flagged]} -gt 0 ] && summary+=", ${tally[flagged]} killed though marked equivalent"
   [ ${tally[not-run]} -gt 0 ] && summary+=", ${tally[not-run]} not run"
 
+  # The score of a folder: the killed share of its mutants that were run and
+  # are not equivalent.
+  local folders=() killed survived run
+  for folder in $(printf '%s\n' "${!inFolder[@]}" | LC_ALL=C sort); do
+    killed=${killedIn[$folder]:-0} survived=${survivedIn[$folder]:-0} run=$((killed + survived))
+    folders+=("| \`$folder\` | ${inFolder[$folder]} | $killed | ${equivalentIn[$folder]:-0} | $survived | $((${inFolder[$folder]} - run - ${equivalentIn[$folder]:-0})) | $([ $run -gt 0 ] && echo "$((100 * killed / run)) %" || echo -) |")
+  done
+
   mkdir -p "$work"
   report=${report:-$work/report.md}
   {
-    echo "# Mutation check: the last report"
-    echo
-    echo "For whoever runs the mutation check (\`bash scripts/mutate.sh\`, described in"
-    echo "\`docs/testing.md\`). Each mutant is a patch, \`scripts/mutants/AREA/ID.patch\`,"
-    echo "whose \`Result:\` line holds its last result; \`bash scripts/mutate.sh --report\`"
-    echo "writes this file anew from those lines, running nothing."
+    if [ $generated -eq 1 ]; then
+      echo "# Mutation check: the generated mutants' last report"
+      echo
+      echo "For whoever runs the mutation check (\`bash scripts/mutate.sh --generated\`, described in"
+      echo "\`docs/testing.md\`). The mutants are made by \`trovelyn-mutants\` from the code as it"
+      echo "stands; each one's last result is kept in \`scripts/mutants/generated.results\`, and"
+      echo "\`bash scripts/mutate.sh --generated --report\` writes this file anew from it, running nothing."
+    else
+      echo "# Mutation check: the last report"
+      echo
+      echo "For whoever runs the mutation check (\`bash scripts/mutate.sh\`, described in"
+      echo "\`docs/testing.md\`). Each mutant is a patch, \`scripts/mutants/AREA/ID.patch\`,"
+      echo "whose \`Result:\` line holds its last result; \`bash scripts/mutate.sh --report\`"
+      echo "writes this file anew from those lines, running nothing."
+    fi
     echo
     echo "$1"
     echo
     echo "$summary."
+    echo
+    echo "| folder | mutants | killed | equivalent | survived | not run or did not build | score |"
+    echo "|---|---|---|---|---|---|---|"
+    printf '%s\n' "${folders[@]}"
     echo
     echo "| id | subsystem | file | fault | result | killed by / why equivalent |"
     echo "|---|---|---|---|---|---|"
@@ -213,6 +244,7 @@ writeReport() {
 
 if [ $report_only -eq 1 ]; then
   report=$root/docs/mutation-report.md
+  [ $generated -eq 1 ] && report=$root/docs/mutation-generated.md
   writeReport "Written $(date -u '+%Y-%m-%d %H:%M UTC') from each patch's last result; nothing run."
   echo "mutate: table: $summary"
   echo "mutate: report in ${report#"$root/"}"

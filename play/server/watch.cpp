@@ -231,6 +231,7 @@ void runWatch(std::string text, Sender send) {
   if (!run.dir.empty()) std::filesystem::remove_all(run.dir, ignored);
   std::lock_guard<std::mutex> lock(control.mutex);
   control.finished = true;
+  control.wake.notify_all();
 }
 
 void Watch::start(UpgradeRequest request) {
@@ -347,6 +348,15 @@ void releaseWatches() {
     std::lock_guard<std::mutex> lock(running.control->mutex);
     running.control->stop = true;
     running.control->wake.notify_all();
+  }
+  // A run waiting on a game that does not answer would keep the server from
+  // stopping: such a game is killed once the runs have had their time.
+  const auto deadline = std::chrono::steady_clock::now() + kEndTime;
+  for (Running& running : runs) {
+    Control& control = *running.control;
+    std::unique_lock<std::mutex> lock(control.mutex);
+    control.wake.wait_until(lock, deadline, [&control] { return control.finished; });
+    if (!control.finished && control.game > 0) ::kill(control.game, SIGKILL);
   }
   for (Running& running : runs) running.thread.join();
   runs.clear();

@@ -38,7 +38,10 @@ excluded() {
       echo "builds the fuzz preset; the test run's fuzz part runs it (bash scripts/fuzz.sh 60)" ;;
     'bash scripts/bench.sh' | 'bash scripts/bench.sh --page')
       echo "a Release build of its own and 15 to 20 minutes of measuring; the bench. tests run each benchmark once" ;;
-    'bash scripts/mutate.sh' | 'bash scripts/mutate.sh --report' | 'bash scripts/mutate.sh ID')
+    'bash scripts/mutate.sh' | 'bash scripts/mutate.sh --report' | 'bash scripts/mutate.sh ID' | \
+      'bash scripts/mutate.sh --generated' | 'bash scripts/mutate.sh --generated --sample 40' | \
+      'bash scripts/mutate.sh --generated --report' | 'bash scripts/mutate-page.sh' | \
+      'bash scripts/mutate-page.sh numlock mirror')
       echo "runs the tests once a mutant, for hours; --report reads results kept from such runs" ;;
     'build/linux/tools/mutants/trovelyn-mutants --out DIR')
       echo "DIR names a folder of the reader's; the generator's own tests write every patch and apply it" ;;

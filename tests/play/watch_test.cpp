@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -241,6 +242,26 @@ TEST_F(Watch, TheServerStoppingEndsEveryWatchAndItsGame) {
   stopServer(server);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   for (const pid_t game : games) EXPECT_NE(::kill(game, 0), 0) << "game " << game << " is left";
+}
+
+TEST_F(Watch, AWatchedGameThatHangsDoesNotKeepTheServerFromStopping) {
+  const std::vector<pid_t> before = childrenOf(server.pid);
+  json ready;
+  WebSocket watch = watching(port, fileText(kOpensTheMenu), ready);
+  ASSERT_EQ(ready["type"], "ready");
+  pid_t watched = -1;
+  for (const pid_t child : childrenOf(server.pid))
+    if (std::find(before.begin(), before.end(), child) == before.end()) watched = child;
+  ASSERT_GT(watched, 0);
+  ASSERT_EQ(::kill(watched, SIGSTOP), 0);
+  ASSERT_TRUE(sendText(watch, R"({"do":"play","speed":1})"));  // the run now waits on it
+  const auto start = std::chrono::steady_clock::now();
+  stopServer(server);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  if (::kill(watched, 0) == 0) {
+    ADD_FAILURE() << "the watched game " << watched << " is left";
+    ::kill(watched, SIGKILL);
+  }
 }
 
 }  // namespace
