@@ -45,6 +45,11 @@ journey(
     await page
       .locator('#settings-message', { hasText: 'menus closed and blips off the map' })
       .waitFor({ timeout: 5000 });
+    // The keys in effect come with the new game's frames, a frame or so after its answer.
+    await page
+      .locator('#settings-effective tr', { hasText: 'Open' })
+      .first()
+      .waitFor({ timeout: 5000 });
     const effective = await page
       .locator('#settings-effective tr')
       .evaluateAll((rows) =>
