@@ -223,7 +223,9 @@ function showState(state) {
   showLegend(state.bindings || {}, state.logEnabled, state.frame > 0);
   numLockNote.bindings(state.bindings || {});
   pad.update(state.bindings || {}, state.frame > 0, state.logEnabled === 1);
-  if (!logSwitchBusy) $('log-switch').checked = state.logEnabled === 1;
+  // A game not yet past its first frame has read no settings: its state says
+  // nothing of the log, so the switch keeps what it shows.
+  if (!logSwitchBusy && state.frame > 0) $('log-switch').checked = state.logEnabled === 1;
   if (document.activeElement !== $('settings-editor'))
     showKeysHint($('keys-hint'), state.bindings || {}, state.frame > 0);
   showKeysTable($('help-keys'), state.bindings || {});
