@@ -28,6 +28,7 @@ let shownGame = -1;
 let latestFrame = -1;
 let boundCodes = new Set();
 let shownBindings = '';
+let shownKeys = ''; // the bindings, and whether the plugin runs, that the keys' hint shows
 // A restart of the game, by a save or after the game died: {from: the game
 // it leaves, awaitingReply: this tab's save not yet answered, why}.
 let restart = null;
@@ -226,9 +227,14 @@ function showState(state) {
   // A game not yet past its first frame has read no settings: its state says
   // nothing of the log, so the switch keeps what it shows.
   if (!logSwitchBusy && state.frame > 0) $('log-switch').checked = state.logEnabled === 1;
-  if (document.activeElement !== $('settings-editor'))
+  // The keys' hint and table change with the bindings alone: drawn again only then,
+  // not at every frame.
+  const keys = `${bindings}|${state.frame > 0}`;
+  if (keys !== shownKeys && document.activeElement !== $('settings-editor')) {
+    shownKeys = keys;
     showKeysHint($('keys-hint'), state.bindings || {}, state.frame > 0);
-  showKeysTable($('help-keys'), state.bindings || {});
+    showKeysTable($('help-keys'), state.bindings || {});
+  }
   tellNews(before, state);
   showHint();
   $('host').textContent = hostWords[state.host] || hostWords.linux;

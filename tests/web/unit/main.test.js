@@ -391,6 +391,28 @@ test('the position log is read when its count changes, and only then', async () 
   assert.equal(reads(), 3, 'at the start, then once a new count');
 });
 
+test('the keys in effect are drawn when the bindings change, not at every frame', async () => {
+  const page = await playPage();
+  const { send, server, frameShown, dom } = page;
+  server.state = frame(2);
+  await page.open();
+  const row = dom.$('help-keys').querySelector('tr');
+  const hint = dom.$('keys-hint').firstChild;
+  assert.ok(row && hint);
+  send('delta', { game: 1, frame: 3, tick: 48 });
+  await frameShown(3);
+  assert.equal(dom.$('help-keys').querySelector('tr'), row, 'the same table');
+  assert.equal(dom.$('keys-hint').firstChild, hint, 'the same hint');
+  send('delta', {
+    game: 1,
+    frame: 4,
+    tick: 64,
+    bindings: { ...frame(2).bindings, open: { name: 'VK_F6', code: 0x75 } },
+  });
+  await frameShown(4);
+  assert.match(dom.$('help-keys').textContent, /F6/, 'a new binding is shown');
+});
+
 test('F goes full screen, unless a binding uses it, it repeats or it is typed; the keys hint follows the settings editor', async () => {
   const page = await playPage();
   const { $, send, dom, frameShown } = page;
