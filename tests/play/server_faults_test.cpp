@@ -499,6 +499,9 @@ TEST_F(Faults, AGameThatKeepsDyingIsGivenUp) {
   pid_t game = gameOtherThan();
   for (int death = 1; death <= 3; ++death) {
     ASSERT_GT(game, 0) << "no game before death " << death;
+    if (death == 3)  // the last game has shown a frame of its own before it dies
+      messagesUntil(tab,
+                    [](const json& m) { return hasState(m) && stateOf(m).value("game", 0) == 3; });
     ASSERT_EQ(kill(game, SIGKILL), 0);
     if (death < 3) game = gameOtherThan(game);
   }
@@ -512,6 +515,11 @@ TEST_F(Faults, AGameThatKeepsDyingIsGivenUp) {
   EXPECT_EQ(state.status, 503) << state.body.substr(0, 200);
   EXPECT_FALSE(bodyObject(state).value("error", "").empty()) << state.body;
   post("/api/key", R"({"type":"keydown","code":"F5"})", 503);
+  // A tab that joins now is shown no frame of the game given up on, as if it ran.
+  WebSocket late = testing_support::openWebSocket(port, "/api/ws");
+  ASSERT_EQ(late.status, 101) << late.error << " " << late.body;
+  const json first = nextMessage(late, 500);
+  EXPECT_FALSE(hasState(first)) << first.dump().substr(0, 200);
   const auto deadline = Clock::now() + std::chrono::seconds(2);
   while (!testing_support::childrenOf(server.pid).empty() && Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
